@@ -1,0 +1,112 @@
+// MD5 beside OpenSSL's on the same 16 KiB chunks, and FileMD5 beside md5sum and
+// `openssl dgst -md5` on the same 1 GiB file held in the page cache.
+
+#include "hash/md5.h"
+#include "hash/qorhash.h"
+
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t Chunk = 16384;
+
+const std::vector<std::uint8_t>& ChunkData()
+{
+    static const std::vector<std::uint8_t> data = [] {
+        std::vector<std::uint8_t> d(Chunk);
+        for (std::size_t i = 0; i < d.size(); ++i)
+            d[i] = static_cast<std::uint8_t>(i * 131 + 17);
+        return d;
+    }();
+    return data;
+}
+
+void BM_MD5_Ours(benchmark::State& state)
+{
+    const auto& data = ChunkData();
+    DigestContext context;
+    MD5Start(context);
+    for (auto _ : state) {
+        MD5Add16(context, data.data(), static_cast<std::uint16_t>(data.size()));
+        benchmark::DoNotOptimize(context.State[0]);
+    }
+    DigestBuffer digest;
+    MD5Finish(context, digest);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(BM_MD5_Ours)->Name("MD5_16KiB/ours");
+
+void BM_MD5_OpenSSL(benchmark::State& state)
+{
+    const auto& data = ChunkData();
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
+    for (auto _ : state) {
+        EVP_DigestUpdate(ctx, data.data(), data.size());
+        benchmark::ClobberMemory();
+    }
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(ctx, out, &length);
+    EVP_MD_CTX_free(ctx);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(BM_MD5_OpenSSL)->Name("MD5_16KiB/openssl");
+
+// The 1 GiB file, made once and read once so it sits in the page cache.
+const std::string& BigFile()
+{
+    static const std::string path = [] {
+        const auto file = std::filesystem::temp_directory_path() / "md5-bench-1GiB.bin";
+        constexpr std::uintmax_t Size = std::uintmax_t{1} << 30;
+        std::error_code error;
+        if (std::filesystem::file_size(file, error) != Size) {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            std::vector<char> block(1 << 20);
+            for (std::size_t i = 0; i < block.size(); ++i)
+                block[i] = static_cast<char>(i * 2654435761u >> 13);
+            for (std::uintmax_t written = 0; written < Size; written += block.size())
+                out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        }
+        FileMD5(file.string()); // warm the page cache
+        return file.string();
+    }();
+    return path;
+}
+
+constexpr std::int64_t BigFileSize = std::int64_t{1} << 30;
+
+void BM_FileMD5_Ours(benchmark::State& state)
+{
+    const auto& path = BigFile();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FileMD5(path));
+    state.SetBytesProcessed(state.iterations() * BigFileSize);
+}
+BENCHMARK(BM_FileMD5_Ours)->Name("FileMD5_1GiB/ours")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void RunCommand(benchmark::State& state, const std::string& command)
+{
+    const auto& path = BigFile();
+    const std::string line = command + " '" + path + "' > /dev/null";
+    for (auto _ : state)
+        if (std::system(line.c_str()) != 0)
+            state.SkipWithError(("failed: " + command).c_str());
+    state.SetBytesProcessed(state.iterations() * BigFileSize);
+}
+
+void BM_FileMD5_Md5sum(benchmark::State& state) { RunCommand(state, "md5sum"); }
+BENCHMARK(BM_FileMD5_Md5sum)->Name("FileMD5_1GiB/md5sum")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_FileMD5_OpensslDgst(benchmark::State& state) { RunCommand(state, "openssl dgst -md5"); }
+BENCHMARK(BM_FileMD5_OpensslDgst)->Name("FileMD5_1GiB/openssl-dgst")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace

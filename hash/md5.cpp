@@ -1,0 +1,203 @@
+#include "md5.h"
+
+#include "byteorder.h"
+
+#include <bit>
+#include <cstring>
+
+namespace {
+
+// T[i] = floor(2^32 * abs(sin(i + 1))), RFC 1321 section 3.4.
+constexpr std::uint32_t T[64] = {
+    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391,
+};
+
+constexpr std::uint32_t InitialState[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+
+// The four auxiliary functions. F selects c or d by b with one XOR chain fewer
+// than the textbook form. G is written as the sum of two terms that never share
+// a bit: (b & d) + (c & ~d). The addition lets the compiler start summing into a
+// before b is known, which shortens MD5's dependency chain.
+inline std::uint32_t F(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return ((c ^ d) & b) ^ d; }
+inline std::uint32_t H(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return b ^ c ^ d; }
+inline std::uint32_t I(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return c ^ (b | ~d); }
+
+#define MD5_STEP_F(a, b, c, d, k, s, i) a = b + std::rotl(a + F(b, c, d) + x[k] + T[i], s)
+#define MD5_STEP_G(a, b, c, d, k, s, i) a = b + std::rotl(a + x[k] + T[i] + (d & b) + (c & ~d), s)
+#define MD5_STEP_H(a, b, c, d, k, s, i) a = b + std::rotl(a + H(b, c, d) + x[k] + T[i], s)
+#define MD5_STEP_I(a, b, c, d, k, s, i) a = b + std::rotl(a + I(b, c, d) + x[k] + T[i], s)
+
+// One RFC 1321 block transform of the 64 bytes at `block` into State[0..3].
+void MD5ProcessBlock(DigestContext& context, const std::uint8_t* block)
+{
+    std::uint32_t x[16];
+    for (int k = 0; k < 16; ++k)
+        x[k] = LoadLE32(block + 4 * k);
+
+    std::uint32_t a = context.State[0];
+    std::uint32_t b = context.State[1];
+    std::uint32_t c = context.State[2];
+    std::uint32_t d = context.State[3];
+
+    MD5_STEP_F(a, b, c, d, 0, 7, 0);
+    MD5_STEP_F(d, a, b, c, 1, 12, 1);
+    MD5_STEP_F(c, d, a, b, 2, 17, 2);
+    MD5_STEP_F(b, c, d, a, 3, 22, 3);
+    MD5_STEP_F(a, b, c, d, 4, 7, 4);
+    MD5_STEP_F(d, a, b, c, 5, 12, 5);
+    MD5_STEP_F(c, d, a, b, 6, 17, 6);
+    MD5_STEP_F(b, c, d, a, 7, 22, 7);
+    MD5_STEP_F(a, b, c, d, 8, 7, 8);
+    MD5_STEP_F(d, a, b, c, 9, 12, 9);
+    MD5_STEP_F(c, d, a, b, 10, 17, 10);
+    MD5_STEP_F(b, c, d, a, 11, 22, 11);
+    MD5_STEP_F(a, b, c, d, 12, 7, 12);
+    MD5_STEP_F(d, a, b, c, 13, 12, 13);
+    MD5_STEP_F(c, d, a, b, 14, 17, 14);
+    MD5_STEP_F(b, c, d, a, 15, 22, 15);
+
+    MD5_STEP_G(a, b, c, d, 1, 5, 16);
+    MD5_STEP_G(d, a, b, c, 6, 9, 17);
+    MD5_STEP_G(c, d, a, b, 11, 14, 18);
+    MD5_STEP_G(b, c, d, a, 0, 20, 19);
+    MD5_STEP_G(a, b, c, d, 5, 5, 20);
+    MD5_STEP_G(d, a, b, c, 10, 9, 21);
+    MD5_STEP_G(c, d, a, b, 15, 14, 22);
+    MD5_STEP_G(b, c, d, a, 4, 20, 23);
+    MD5_STEP_G(a, b, c, d, 9, 5, 24);
+    MD5_STEP_G(d, a, b, c, 14, 9, 25);
+    MD5_STEP_G(c, d, a, b, 3, 14, 26);
+    MD5_STEP_G(b, c, d, a, 8, 20, 27);
+    MD5_STEP_G(a, b, c, d, 13, 5, 28);
+    MD5_STEP_G(d, a, b, c, 2, 9, 29);
+    MD5_STEP_G(c, d, a, b, 7, 14, 30);
+    MD5_STEP_G(b, c, d, a, 12, 20, 31);
+
+    MD5_STEP_H(a, b, c, d, 5, 4, 32);
+    MD5_STEP_H(d, a, b, c, 8, 11, 33);
+    MD5_STEP_H(c, d, a, b, 11, 16, 34);
+    MD5_STEP_H(b, c, d, a, 14, 23, 35);
+    MD5_STEP_H(a, b, c, d, 1, 4, 36);
+    MD5_STEP_H(d, a, b, c, 4, 11, 37);
+    MD5_STEP_H(c, d, a, b, 7, 16, 38);
+    MD5_STEP_H(b, c, d, a, 10, 23, 39);
+    MD5_STEP_H(a, b, c, d, 13, 4, 40);
+    MD5_STEP_H(d, a, b, c, 0, 11, 41);
+    MD5_STEP_H(c, d, a, b, 3, 16, 42);
+    MD5_STEP_H(b, c, d, a, 6, 23, 43);
+    MD5_STEP_H(a, b, c, d, 9, 4, 44);
+    MD5_STEP_H(d, a, b, c, 12, 11, 45);
+    MD5_STEP_H(c, d, a, b, 15, 16, 46);
+    MD5_STEP_H(b, c, d, a, 2, 23, 47);
+
+    MD5_STEP_I(a, b, c, d, 0, 6, 48);
+    MD5_STEP_I(d, a, b, c, 7, 10, 49);
+    MD5_STEP_I(c, d, a, b, 14, 15, 50);
+    MD5_STEP_I(b, c, d, a, 5, 21, 51);
+    MD5_STEP_I(a, b, c, d, 12, 6, 52);
+    MD5_STEP_I(d, a, b, c, 3, 10, 53);
+    MD5_STEP_I(c, d, a, b, 10, 15, 54);
+    MD5_STEP_I(b, c, d, a, 1, 21, 55);
+    MD5_STEP_I(a, b, c, d, 8, 6, 56);
+    MD5_STEP_I(d, a, b, c, 15, 10, 57);
+    MD5_STEP_I(c, d, a, b, 6, 15, 58);
+    MD5_STEP_I(b, c, d, a, 13, 21, 59);
+    MD5_STEP_I(a, b, c, d, 4, 6, 60);
+    MD5_STEP_I(d, a, b, c, 11, 10, 61);
+    MD5_STEP_I(c, d, a, b, 2, 15, 62);
+    MD5_STEP_I(b, c, d, a, 9, 21, 63);
+
+    context.State[0] += a;
+    context.State[1] += b;
+    context.State[2] += c;
+    context.State[3] += d;
+}
+
+#undef MD5_STEP_F
+#undef MD5_STEP_G
+#undef MD5_STEP_H
+#undef MD5_STEP_I
+
+} // namespace
+
+void MD5Start(DigestContext& context)
+{
+    context = DigestContext{};
+    std::memcpy(context.State, InitialState, sizeof InitialState);
+}
+
+void MD5Add(DigestContext& context, const void* data, std::int32_t length)
+{
+    if (length <= 0)
+        return;
+    CountAddedBytes64(context.BitCount, length);
+
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    auto remaining = static_cast<std::size_t>(length);
+
+    // Fill the pending block first, even when it is empty: only after one full
+    // block are whole blocks taken straight from the caller's data.
+    const std::size_t room = 64 - static_cast<std::size_t>(context.PendingCount);
+    const std::size_t take = remaining < room ? remaining : room;
+    std::memcpy(context.PendingBlock + context.PendingCount, bytes, take);
+    context.PendingCount += static_cast<std::int32_t>(take);
+    bytes += take;
+    remaining -= take;
+    if (context.PendingCount < 64)
+        return;
+
+    context.PendingCount = 0;
+    MD5ProcessBlock(context, context.PendingBlock);
+    for (; remaining >= 64; remaining -= 64, bytes += 64)
+        MD5ProcessBlock(context, bytes);
+
+    std::memcpy(context.PendingBlock, bytes, remaining);
+    context.PendingCount = static_cast<std::int32_t>(remaining);
+}
+
+void MD5Add16(DigestContext& context, const void* data, std::uint16_t length)
+{
+    MD5Add(context, data, length);
+}
+
+void MD5FinishBits(DigestContext& context, DigestBuffer& digest, std::uint8_t bits, std::int32_t bitCount)
+{
+    const auto pending = static_cast<std::size_t>(context.PendingCount);
+    context.PendingBlock[pending] = ClosingByte(bits, bitCount);
+    if (bitCount >= 1 && bitCount <= 7)
+        AddToBitCount64(context.BitCount, static_cast<std::uint32_t>(bitCount));
+    std::memset(context.PendingBlock + pending + 1, 0, 63 - pending);
+
+    // No room left for the 8-byte length: it goes into a block of its own.
+    if (pending >= 56) {
+        MD5ProcessBlock(context, context.PendingBlock);
+        std::memset(context.PendingBlock, 0, 56);
+    }
+    StoreLE32(context.PendingBlock + 56, context.BitCount[0]);
+    StoreLE32(context.PendingBlock + 60, context.BitCount[1]);
+    MD5ProcessBlock(context, context.PendingBlock);
+
+    digest.fill(0);
+    for (int i = 0; i < 4; ++i)
+        StoreLE32(digest.data() + 4 * i, context.State[i]);
+    context = DigestContext{};
+}
+
+void MD5Finish(DigestContext& context, DigestBuffer& digest)
+{
+    MD5FinishBits(context, digest, 0, 0);
+}
+
+void MD5FinishDigest(DigestContext& context, std::array<std::uint8_t, 16>& digest)
+{
+    DigestBuffer full;
+    MD5Finish(context, full);
+    std::memcpy(digest.data(), full.data(), digest.size());
+}
