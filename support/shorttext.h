@@ -47,7 +47,16 @@ public:
     constexpr BasicShortText(const char* text) : BasicShortText(std::string_view(text)) {}
     BasicShortText(const std::string& text) : BasicShortText(std::string_view(text)) {}
     template <std::size_t Other>
-    constexpr BasicShortText(const BasicShortText<Other>& other) : BasicShortText(other.view()) {}
+    constexpr BasicShortText(const BasicShortText<Other>& other)
+    {
+        if constexpr (Other <= Capacity) { // always fits: nothing to cut
+            length_ = other.size();
+            for (std::size_t i = 0; i < length_; ++i)
+                chars_[i] = other[i];
+        } else {
+            assign(other.view());
+        }
+    }
 
     constexpr void assign(std::string_view text)
     {

@@ -1,0 +1,108 @@
+#include "zelc002.h"
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace {
+
+// Space between the glyph and the caption.
+constexpr int GlyphSpacing = 4;
+
+void SetTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Active, QPalette::WindowText, colour);
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, colour);
+    palette.setColor(QPalette::Active, QPalette::ButtonText, colour);
+    palette.setColor(QPalette::Inactive, QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+QFont ZelDefaultFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    return font;
+}
+
+TZelGruppe::TZelGruppe(QWidget* parent) : QGroupBox(parent)
+{
+    setFont(ZelDefaultFont());
+    SetTextColour(this, QColor(0, 0, 128)); // navy
+}
+
+TZelLabel::TZelLabel(QWidget* parent) : QLabel(parent)
+{
+    setFont(ZelDefaultFont());
+}
+
+TZelRadio::TZelRadio(QWidget* parent) : QRadioButton(parent)
+{
+    setFont(ZelDefaultFont());
+    SetTextColour(this, Qt::black);
+}
+
+TZelCheckBox::TZelCheckBox(QWidget* parent) : QCheckBox(parent)
+{
+    setFont(ZelDefaultFont());
+    SetTextColour(this, Qt::black);
+}
+
+TZelButton::TZelButton(QWidget* parent) : QPushButton(parent)
+{
+    setFont(ZelDefaultFont());
+    resize(85, 26);
+    setMargin(3);
+}
+
+void TZelButton::setGlyph(const QPixmap& glyph)
+{
+    glyph_ = glyph;
+    QIcon icon;
+    if (!glyph.isNull()) {
+        const int side = glyph.height();
+        icon.addPixmap(glyph.copy(0, 0, side, side), QIcon::Normal);
+        icon.addPixmap(glyph.width() >= 2 * side ? glyph.copy(side, 0, side, side) : glyph.copy(0, 0, side, side),
+                       QIcon::Disabled);
+        setIconSize(QSize(side, side));
+    }
+    setIcon(icon);
+}
+
+void TZelButton::setMargin(int margin)
+{
+    margin_ = margin;
+    update();
+}
+
+void TZelButton::paintEvent(QPaintEvent* event)
+{
+    if (margin_ < 0 || icon().isNull()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+
+    const QSize size = iconSize();
+    const QRect glyphRect(margin_, (height() - size.height()) / 2, size.width(), size.height());
+    const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+    painter.drawPixmap(glyphRect, icon().pixmap(size, devicePixelRatio(), mode));
+
+    // The caption follows the glyph after a fixed spacing, as on a classic
+    // bitmap button with a margin.
+    const int textLeft = glyphRect.right() + 1 + GlyphSpacing;
+    painter.drawItemText(QRect(textLeft, 0, width() - textLeft, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                         palette(), isEnabled(), text(), QPalette::ButtonText);
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
