@@ -95,3 +95,21 @@ ShortText RepeatChar(std::uint8_t count, char ch);
 
 // count blanks.
 ShortText Blanks(std::uint8_t count);
+
+// ---- Settings wrappers -----------------------------------------------------
+// The only way the program reads and writes its remembered settings, and the
+// only code that catches the settings store's exceptions: a failing store never
+// reaches the caller.
+
+class TStRegIni;
+
+// The text stored under `name` in the store's current subkey, cut at 255; the
+// default when it is absent or the store cannot be read. Name and default are
+// cut to 80 characters first. Leaves the store's error switch on, whatever it
+// was before.
+ShortText ReadSetting(TStRegIni& store, const ShortText& name, const ShortText& defaultValue);
+
+// Stores `value` under `name` (cut to 80) in the store's current subkey. A
+// failed write is dropped silently and not retried; the error switch is left
+// as it is.
+void WriteSetting(TStRegIni& store, const ShortText& name, const ShortText& value);

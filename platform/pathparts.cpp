@@ -1,0 +1,43 @@
+#include "pathparts.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view Separators(PathRules rules)
+{
+    return rules == PathRules::Windows ? std::string_view("\\/:") : std::string_view("/");
+}
+
+} // namespace
+
+ShortText FileNamePartWith(const ShortText& path, PathRules rules)
+{
+    const std::string_view p = path.view();
+    const std::size_t last = p.find_last_of(Separators(rules));
+    if (last == std::string_view::npos)
+        return path;
+    return ShortText(p.substr(last + 1));
+}
+
+ShortText FolderPartWith(const ShortText& path, PathRules rules)
+{
+    const std::string_view p = path.view();
+    const std::size_t last = p.find_last_of(Separators(rules));
+    if (last == std::string_view::npos)
+        return {};
+    if (last == 0)
+        return ShortText(p.substr(0, 1));
+    const bool keepsSeparator = rules == PathRules::Windows && (p[last] == ':' || p[last - 1] == ':');
+    return ShortText(p.substr(0, keepsSeparator ? last + 1 : last));
+}
+
+ShortText FileNamePart(const ShortText& path)
+{
+    return FileNamePartWith(path, NativePathRules);
+}
+
+ShortText FolderPart(const ShortText& path)
+{
+    return FolderPartWith(path, NativePathRules);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+// The file-name and folder parts of a path, split at the platform's separators.
+
+#include "support/shorttext.h"
+
+// How a path is split. Posix: "/" alone separates. Windows: "\", "/" and the
+// drive colon ":" separate, and a drive root keeps its separator (C:\).
+enum class PathRules { Posix, Windows };
+
+#ifdef _WIN32
+inline constexpr PathRules NativePathRules = PathRules::Windows;
+#else
+inline constexpr PathRules NativePathRules = PathRules::Posix;
+#endif
+
+// The characters after the last separator; the whole path when it has none;
+// empty for an empty path.
+ShortText FileNamePartWith(const ShortText& path, PathRules rules);
+
+// The folder of a path, from its last separator, at position j counting from 1:
+// - no separator: empty;
+// - j is 1: that one character, so the root "/" (or "\") is kept;
+// - Windows, a colon at j: the first j characters ("C:" of "C:file");
+// - Windows, a slash or backslash at j after a colon: the first j characters,
+//   so a drive root keeps its separator ("C:\" of "C:\file");
+// - otherwise: the first j-1 characters, without the final separator.
+ShortText FolderPartWith(const ShortText& path, PathRules rules);
+
+// The same under the rules of the running platform.
+ShortText FileNamePart(const ShortText& path);
+ShortText FolderPart(const ShortText& path);

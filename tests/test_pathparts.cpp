@@ -1,0 +1,77 @@
+#include "platform/pathparts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Case {
+    std::string path, folder, fileName;
+};
+
+void ExpectParts(const Case& c, PathRules rules)
+{
+    EXPECT_EQ(FolderPartWith(c.path, rules).view(), c.folder) << c.path;
+    EXPECT_EQ(FileNamePartWith(c.path, rules).view(), c.fileName) << c.path;
+}
+
+TEST(PathParts, WindowsRulesSplitAtBackslashSlashAndDriveColon)
+{
+    const Case cases[] = {
+        {"C:\\Daten\\liste.txt", "C:\\Daten", "liste.txt"},
+        {"C:\\liste.txt", "C:\\", "liste.txt"},       // a drive root keeps its backslash
+        {"C:/liste.txt", "C:/", "liste.txt"},
+        {"C:/Daten/liste.txt", "C:/Daten", "liste.txt"},
+        {"C:liste.txt", "C:", "liste.txt"},           // a colon stays with its drive
+        {"C:", "C:", ""},
+        {"C:\\", "C:\\", ""},
+        {"C:\\Daten\\", "C:\\Daten", ""},
+        {"\\liste.txt", "\\", "liste.txt"},            // a separator in first place is kept
+        {"/liste.txt", "/", "liste.txt"},
+        {"\\\\server\\share\\f", "\\\\server\\share", "f"},
+        {"a\\b:c", "a\\b:", "c"},
+        {"Daten\\a/b", "Daten\\a", "b"},
+        {"liste.txt", "", "liste.txt"},
+        {"", "", ""},
+        {"C:\\\xC3\x84rger\\\xC3\xB6.txt", "C:\\\xC3\x84rger", "\xC3\xB6.txt"},
+    };
+    for (const auto& c : cases)
+        ExpectParts(c, PathRules::Windows);
+}
+
+TEST(PathParts, PosixRulesSplitAtSlashOnly)
+{
+    const Case cases[] = {
+        {"/home/x/liste.txt", "/home/x", "liste.txt"},
+        {"/liste.txt", "/", "liste.txt"}, // the root keeps its slash
+        {"/", "/", ""},
+        {"//liste.txt", "/", "liste.txt"},
+        {"/home/x/", "/home/x", ""},
+        {"x/liste.txt", "x", "liste.txt"},
+        {"liste.txt", "", "liste.txt"},
+        {"", "", ""},
+        {"C:\\Daten\\liste.txt", "", "C:\\Daten\\liste.txt"}, // backslash and colon are name characters
+        {"a:/liste.txt", "a:", "liste.txt"},
+        {"/home/a:b\\c", "/home", "a:b\\c"},
+        {"/home/\xC3\xA4/\xC3\xB6.txt", "/home/\xC3\xA4", "\xC3\xB6.txt"},
+    };
+    for (const auto& c : cases)
+        ExpectParts(c, PathRules::Posix);
+}
+
+TEST(PathParts, PlainFunctionsFollowTheRunningPlatform)
+{
+#ifdef _WIN32
+    EXPECT_EQ(NativePathRules, PathRules::Windows);
+#else
+    EXPECT_EQ(NativePathRules, PathRules::Posix);
+#endif
+    const std::string paths[] = {"C:\\liste.txt", "/home/x/liste.txt", "/liste.txt", "a:b", ""};
+    for (const auto& path : paths) {
+        EXPECT_EQ(FolderPart(path), FolderPartWith(path, NativePathRules)) << path;
+        EXPECT_EQ(FileNamePart(path), FileNamePartWith(path, NativePathRules)) << path;
+    }
+}
+
+} // namespace
