@@ -12,7 +12,11 @@ PACKAGES := cmake make g++ pkg-config \
             libgtest-dev libgmock-dev libbenchmark-dev libssl-dev \
             openssl coreutils xvfb xauth fonts-liberation2
 
-.PHONY: all deps build test run bench clean
+# Extra packages of `make fuzz` (clang's libFuzzer) and `make check-memory`.
+FUZZ_PACKAGES   := clang libclang-rt-14-dev
+MEMORY_PACKAGES := valgrind
+
+.PHONY: all deps build test run bench clean fuzz check-memory
 
 all: build
 
@@ -45,6 +49,45 @@ run: build
 
 bench: build
 	./$(BUILD)/bench/bench_hash
+
+# Fuzzing: every target of fuzz/ under ASan and UBSan for FUZZ_SECONDS each,
+# starting from its seed corpus in fuzz/corpus/<target>; new inputs are kept
+# in the build folder, findings (crash-*, leak-*, timeout-*) in its findings/.
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := fuzz_text_helpers fuzz_shorttext fuzz_group_digest fuzz_pad_number \
+                fuzz_date_time fuzz_pathparts fuzz_hash
+
+fuzz:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"
+	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || \
+	    CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	        -DMD5_FUZZ=ON -DMD5_SANITIZE=ON -DMD5_BUILD_TESTS=OFF -DMD5_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
+	@for t in $(FUZZ_TARGETS); do \
+	    mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/findings && \
+	    echo "== $$t" && \
+	    $(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	        -artifact_prefix=$(FUZZ_BUILD)/findings/$$t- \
+	        $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
+
+# Memcheck over every test executable that opens no window (the window's
+# tests run Qt's whole GUI stack, which memcheck would take an hour over). The
+# tests that read gigabytes are left to the normal runs.
+MEMORY_WINDOW_TESTS := test_md50 test_zelc002 test_faults_window
+MEMORY_SKIP         := *SparseFileOver4GiB*
+
+check-memory: build
+	@$(MAKE) --no-print-directory deps PACKAGES="$(MEMORY_PACKAGES)"
+	@for t in $(BUILD)/tests/test_*; do \
+	    [ -x "$$t" ] || continue; \
+	    case " $(MEMORY_WINDOW_TESTS) " in *" $$(basename $$t) "*) continue;; esac; \
+	    echo "== $$(basename $$t)"; \
+	    LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+	    valgrind --quiet --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+	        $$t --gtest_brief=1 --gtest_filter="-$(MEMORY_SKIP)" || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD)

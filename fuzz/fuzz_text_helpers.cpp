@@ -1,0 +1,134 @@
+// TextToInt, TrimText, UpperCaseDE, LowerCaseText and StripTrailingBackslash
+// on arbitrary bytes: each result is checked against a plain reference of the
+// helper's contract.
+
+#include "fuzz_check.h"
+#include "support/qorfunk.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+int DigitValue(char c, bool hex)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (hex && c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (hex && c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// TextToInt's contract written out the slow way: the first 80 characters (cut
+// as every text of 80 is cut), spaces, one sign, decimal digits or a hex prefix
+// and hex digits, nothing after them. Decimal values must fit a signed 64-bit
+// number; hex digits may fill all 64 bits and are then read as two's
+// complement, the sign negating that bit pattern.
+std::int64_t ReferenceTextToInt(std::string_view text)
+{
+    text = text.substr(0, ShortTextCutPoint(text, 80));
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    std::string_view rest = text.substr(i);
+    bool hex = false;
+    if (StartsWith(rest, "0x") || StartsWith(rest, "0X")) {
+        hex = true;
+        rest.remove_prefix(2);
+    } else if (StartsWith(rest, "$") || StartsWith(rest, "x") || StartsWith(rest, "X")) {
+        hex = true;
+        rest.remove_prefix(1);
+    }
+    if (rest.empty())
+        return 0;
+    const unsigned base = hex ? 16 : 10;
+    // Magnitude limit: all 64 bits for hex, 2^63 - 1 (or 2^63 negated) for decimal.
+    const unsigned __int128 limit = hex ? ~std::uint64_t{0} : (std::uint64_t{1} << 63) - (negative ? 0 : 1);
+    unsigned __int128 magnitude = 0;
+    for (char c : rest) {
+        const int digit = DigitValue(c, hex);
+        if (digit < 0)
+            return 0;
+        magnitude = magnitude * base + static_cast<unsigned>(digit);
+        if (magnitude > limit)
+            return 0;
+    }
+    const auto bits = static_cast<std::uint64_t>(magnitude);
+    return static_cast<std::int64_t>(negative ? std::uint64_t{0} - bits : bits);
+}
+
+std::string ReferenceTrim(std::string_view text)
+{
+    std::size_t first = 0;
+    std::size_t end = text.size();
+    while (first < end && IsBlankChar(text[first]))
+        ++first;
+    while (end > first && IsBlankChar(text[end - 1]))
+        --end;
+    return std::string(text.substr(first, end - first));
+}
+
+void CheckUpperCaseDE(const ShortText& text)
+{
+    const ShortText upper = UpperCaseDE(text);
+    FUZZ_CHECK(upper.size() == text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto in = static_cast<std::uint8_t>(text[i]);
+        const auto out = static_cast<std::uint8_t>(upper[i]);
+        if (in >= 'a' && in <= 'z')
+            FUZZ_CHECK(out == in - 0x20);
+        else if (in == 0xE4 || in == 0xF6 || in == 0xFC) // ä ö ü
+            FUZZ_CHECK(out == in - 0x20);
+        else if (in < 0x80 || in == 0xDF) // ASCII without a-z, and ß, have no capital
+            FUZZ_CHECK(out == in);
+    }
+    // Upper case is upper case: a second pass changes nothing.
+    FUZZ_CHECK(UpperCaseDE(upper) == upper);
+}
+
+void CheckLowerCaseText(const ShortText& text)
+{
+    const ShortText lower = LowerCaseText(text);
+    const std::string_view source = text.view().substr(0, text.view().find('\0'));
+    FUZZ_CHECK(lower.size() == source.size());
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const char in = source[i];
+        FUZZ_CHECK(lower[i] == (in >= 'A' && in <= 'Z' ? static_cast<char>(in + 0x20) : in));
+    }
+}
+
+void CheckStripTrailingBackslash(const ShortText& path)
+{
+    const ShortText stripped = StripTrailingBackslash(path);
+    const std::string_view p = path.view();
+    if (p.size() > 3 && p.back() == '\\')
+        FUZZ_CHECK(stripped == p.substr(0, p.size() - 1));
+    else
+        FUZZ_CHECK(stripped == p);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const ShortText text(bytes);
+
+    FUZZ_CHECK(TextToInt(text) == ReferenceTextToInt(text.view()));
+
+    const std::string trimmed = TrimText(bytes);
+    FUZZ_CHECK(trimmed == ReferenceTrim(bytes));
+
+    CheckUpperCaseDE(text);
+    CheckLowerCaseText(text);
+    CheckStripTrailingBackslash(text);
+    return 0;
+}
