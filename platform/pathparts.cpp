@@ -11,18 +11,16 @@ constexpr std::string_view Separators(PathRules rules)
 
 } // namespace
 
-ShortText FileNamePartWith(const ShortText& path, PathRules rules)
+ShortText FileNamePartWith(std::string_view p, PathRules rules)
 {
-    const std::string_view p = path.view();
     const std::size_t last = p.find_last_of(Separators(rules));
     if (last == std::string_view::npos)
-        return path;
+        return ShortText(p);
     return ShortText(p.substr(last + 1));
 }
 
-ShortText FolderPartWith(const ShortText& path, PathRules rules)
+ShortText FolderPartWith(std::string_view p, PathRules rules)
 {
-    const std::string_view p = path.view();
     const std::size_t last = p.find_last_of(Separators(rules));
     if (last == std::string_view::npos)
         return {};
@@ -32,12 +30,12 @@ ShortText FolderPartWith(const ShortText& path, PathRules rules)
     return ShortText(p.substr(0, keepsSeparator ? last + 1 : last));
 }
 
-ShortText FileNamePart(const ShortText& path)
+ShortText FileNamePart(std::string_view path)
 {
     return FileNamePartWith(path, NativePathRules);
 }
 
-ShortText FolderPart(const ShortText& path)
+ShortText FolderPart(std::string_view path)
 {
     return FolderPartWith(path, NativePathRules);
 }

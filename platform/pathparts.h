@@ -1,8 +1,11 @@
 #pragma once
 
 // The file-name and folder parts of a path, split at the platform's separators.
+// A path may be of any length; the part is cut to a ShortText.
 
 #include "support/shorttext.h"
+
+#include <string_view>
 
 // How a path is split. Posix: "/" alone separates. Windows: "\", "/" and the
 // drive colon ":" separate, and a drive root keeps its separator (C:\).
@@ -16,7 +19,7 @@ inline constexpr PathRules NativePathRules = PathRules::Posix;
 
 // The characters after the last separator; the whole path when it has none;
 // empty for an empty path.
-ShortText FileNamePartWith(const ShortText& path, PathRules rules);
+ShortText FileNamePartWith(std::string_view path, PathRules rules);
 
 // The folder of a path, from its last separator, at position j counting from 1:
 // - no separator: empty;
@@ -25,8 +28,8 @@ ShortText FileNamePartWith(const ShortText& path, PathRules rules);
 // - Windows, a slash or backslash at j after a colon: the first j characters,
 //   so a drive root keeps its separator ("C:\" of "C:\file");
 // - otherwise: the first j-1 characters, without the final separator.
-ShortText FolderPartWith(const ShortText& path, PathRules rules);
+ShortText FolderPartWith(std::string_view path, PathRules rules);
 
 // The same under the rules of the running platform.
-ShortText FileNamePart(const ShortText& path);
-ShortText FolderPart(const ShortText& path);
+ShortText FileNamePart(std::string_view path);
+ShortText FolderPart(std::string_view path);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QFileDialog>
+#include <QStringList>
+
+// A file dialog that keeps the files of its last confirmation as its result
+// list, the way the window relies on it: every opening empties the list, a
+// confirmation fills it with full paths in the dialog's order, a cancellation
+// leaves it empty. The dialog's own widgets are used (not the desktop's native
+// dialog) so the window looks and behaves the same everywhere.
+class TFileDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    explicit TFileDialog(QWidget* parent = nullptr);
+
+    int exec() override;
+
+    // The chosen files of the last confirmation; empty after a cancellation.
+    const QStringList& Files() const { return files_; }
+    // The first chosen file, or the empty text.
+    QString FileName() const { return files_.value(0); }
+
+private:
+    QStringList files_;
+};

@@ -1,0 +1,260 @@
+#include "md50.h"
+
+#include "filedialog.h"
+#include "ui_md50.h"
+
+#include "hash/qorhash.h"
+#include "platform/pathparts.h"
+#include "platform/stregini.h"
+#include "support/qorfunk.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QFontDialog>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+
+bool FirstActivation = false;
+
+namespace {
+
+// The face that stands in for "MS Sans Serif": narrow enough that every caption
+// and label of the window fits at 96 DPI.
+const char* const LayoutFontSubstitute = "Liberation Sans";
+
+QByteArray Bytes(const ShortText& text)
+{
+    return QByteArray(text.view().data(), static_cast<qsizetype>(text.size()));
+}
+
+// Whether a remembered number switches an option on: its low 32 bits, taken
+// as a signed number, are above 0.
+bool IsOn(const ShortText& number)
+{
+    return static_cast<std::int32_t>(TextToInt(number)) > 0;
+}
+
+} // namespace
+
+void MD50StartUp()
+{
+    Q_INIT_RESOURCE(md50);
+    FirstActivation = true;
+}
+
+void MapLayoutFonts()
+{
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QString::fromLatin1(LayoutFontSubstitute));
+}
+
+ShortText GroupDigest(const ShortText& text)
+{
+    std::string_view rest = text.view();
+    ShortText result;
+    while (!rest.empty()) {
+        const std::string_view block = rest.substr(0, 4);
+        result = result.str() + std::string(block) + ' ';
+        rest.remove_prefix(block.size());
+    }
+    return ShortText(TrimText(result.view()));
+}
+
+TMD5Form::TMD5Form(QWidget* parent)
+    : QWidget(parent),
+      ui(std::make_unique<Ui::TMD5Form>()),
+      OpenDialog(new TFileDialog(this)),
+      SaveDialog(new TFileDialog(this)),
+      FontDialog(new QFontDialog(this)),
+      Timer(new QTimer(this))
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(596, 509);
+    QIcon icon;
+    for (const char* size : {"", "-32", "-16"})
+        icon.addFile(QStringLiteral(":/images/md5hashwerte%1.png").arg(QLatin1String(size)));
+    setWindowIcon(icon);
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    // The selection stays visible while the list has no focus.
+    QPalette listPalette = ui->Liste->palette();
+    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        listPalette.setColor(QPalette::Inactive, role, listPalette.color(QPalette::Active, role));
+    ui->Liste->setPalette(listPalette);
+    ApplyListFont(ui->Liste->font());
+
+    OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
+    OpenDialog->setFileMode(QFileDialog::ExistingFiles);
+    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+
+    SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
+    SaveDialog->setFileMode(QFileDialog::AnyFile);
+    SaveDialog->setAcceptMode(QFileDialog::AcceptSave); // asks before overwriting a file
+
+    SetUpFontDialog();
+
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(500);
+    connect(Timer, &QTimer::timeout, this, &TMD5Form::TimerTimer);
+
+    connect(ui->BEnde, &QPushButton::clicked, this, &TMD5Form::BEndeClick);
+    connect(ui->BCalc, &QPushButton::clicked, this, &TMD5Form::BCalcClick);
+    connect(ui->BSave, &QPushButton::clicked, this, &TMD5Form::BSaveClick);
+    connect(ui->BSchrift, &QPushButton::clicked, this, &TMD5Form::BSchriftClick);
+    // A radio button reports the click when it becomes checked (also when set
+    // from the program); the one unchecked at the same time reports nothing.
+    // The check box reports every toggle.
+    connect(ui->RGross, &QRadioButton::toggled, this, [this](bool checked) { if (checked) RGrossClick(); });
+    connect(ui->RKlein, &QRadioButton::toggled, this, [this](bool checked) { if (checked) RGrossClick(); });
+    connect(ui->CGruppe, &QCheckBox::toggled, this, [this](bool) { RGrossClick(); });
+
+    // Key preview: the window sees key presses before the focused control.
+    // The dialogs are windows of their own and keep their keys.
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child->window() == this)
+            child->installEventFilter(this);
+}
+
+TMD5Form::~TMD5Form() = default;
+
+ShortText TMD5Form::Setting(const ShortText& name)
+{
+    return RegIni ? ReadSetting(*RegIni, name, ShortText()) : ShortText();
+}
+
+void TMD5Form::Remember(const ShortText& name, const ShortText& value)
+{
+    if (RegIni)
+        WriteSetting(*RegIni, name, value);
+}
+
+void TMD5Form::RememberFolder(const ShortText& name, const QString& fileName)
+{
+    Remember(name, StripTrailingBackslash(FolderPart(QFile::encodeName(fileName).toStdString())));
+}
+
+bool TMD5Form::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        SetUp();
+    return QWidget::event(event);
+}
+
+void TMD5Form::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+bool TMD5Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (FormKeyDown(key->key(), key->modifiers()))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMD5Form::SetUp()
+{
+    if (!FirstActivation)
+        return;
+    FirstActivation = false;
+    StartDir = QFile::encodeName(QDir::currentPath()).toStdString();
+    RegIni = std::make_unique<TStRegIni>("C_USERS", true);
+    RegIni->SetCurSubKey("Software\\Morvelan");
+    Timer->start();
+}
+
+void TMD5Form::TimerTimer()
+{
+    Timer->stop();
+    // Setting a mark rebuilds the list, as a click would.
+    ui->CGruppe->setChecked(IsOn(Setting("MD5Gruppe")));
+    if (IsOn(Setting("MD5Klein"))) {
+        ui->RGross->setChecked(false);
+        ui->RKlein->setChecked(true);
+    }
+    RestoreListFont();
+}
+
+void TMD5Form::FormClose()
+{
+    Remember("MD5Klein", ui->RKlein->isChecked() ? "1" : "0");
+    Remember("MD5Gruppe", ui->CGruppe->isChecked() ? "1" : "0");
+    RegIni.reset();
+    QDir::setCurrent(QFile::decodeName(Bytes(StartDir))); // a failure is of no consequence
+}
+
+bool TMD5Form::FormKeyDown(int key, Qt::KeyboardModifiers)
+{
+    // Escape closes the window whatever the modifiers.
+    if (key != Qt::Key_Escape)
+        return false;
+    close();
+    return true;
+}
+
+void TMD5Form::BEndeClick()
+{
+    close();
+}
+
+void TMD5Form::BCalcClick()
+{
+    OpenDialog->setWindowTitle(QStringLiteral("Dateien auswählen"));
+    // "*.*" means every file on the system this layout comes from; here it
+    // would hide names without a dot, so the filter matches "*" and only its
+    // label keeps the familiar pattern.
+    OpenDialog->setOption(QFileDialog::HideNameFilterDetails);
+    OpenDialog->setNameFilter(QStringLiteral("Alle Dateien (*.*) (*)"));
+    OpenDialog->selectFile(QStringLiteral("*.*"));
+    const std::string folder = TrimText(Setting("MD5LoadPath"));
+    if (!folder.empty())
+        OpenDialog->setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+    if (OpenDialog->exec() != QDialog::Accepted)
+        return;
+    FillListe();
+    RememberFolder("MD5LoadPath", OpenDialog->FileName());
+}
+
+void TMD5Form::FillListe()
+{
+    const QStringList& files = OpenDialog->Files();
+    const qsizetype count = files.size();
+    ui->Liste->setRowCount(0);
+    for (qsizetype i = 0; i < count; ++i) {
+        // The file is opened by its whole path; the texts shown keep their capacity.
+        const std::string path = QFile::encodeName(files[i]).toStdString();
+        ShortText digest = FileMD5(path);
+        if (ui->RKlein->isChecked())
+            digest = LowerCaseText(digest);
+        if (ui->CGruppe->isChecked())
+            digest = GroupDigest(digest);
+        FillListeItems(FileNamePart(path), digest);
+    }
+}
+
+void TMD5Form::FillListeItems(const ShortText& name, const ShortText& digest)
+{
+    const int row = ui->Liste->rowCount();
+    ui->Liste->insertRow(row);
+    // Each cell keeps the text's bytes too, so the result file gets the file
+    // name exactly as the file system spells it.
+    for (const auto& [column, text] : {std::pair{0, &name}, std::pair{1, &digest}}) {
+        auto* item = new QTableWidgetItem(QFile::decodeName(Bytes(*text)));
+        item->setData(Qt::UserRole, Bytes(*text));
+        ui->Liste->setItem(row, column, item);
+    }
+}
+
+void TMD5Form::RGrossClick()
+{
+    FillListe();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+// MD50: the program's window. The user chooses files with "Berechnen"; the list
+// shows each file's name and MD5 digest, in upper or lower case and optionally
+// in blocks of four. Every change of an option digests every chosen file anew.
+
+#include "support/shorttext.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TMD5Form;
+}
+class QFontDialog;
+class QTimer;
+class TFileDialog;
+class TStRegIni;
+
+// Set by the unit's start-up and cleared by the window's first activation, so
+// the first-activation work runs once per program run.
+extern bool FirstActivation;
+
+// The window unit's start-up step: registers its pictures and sets
+// FirstActivation. Runs once, before the application object exists.
+void MD50StartUp();
+
+// Maps the layout's font "MS Sans Serif", which this system does not have, to
+// an installed sans face with similar metrics. Needs the application object.
+void MapLayoutFonts();
+
+// A digest in blocks of four characters separated by single blanks, the last
+// block shorter when the length is not a multiple of four.
+ShortText GroupDigest(const ShortText& text);
+
+class TMD5Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMD5Form(QWidget* parent = nullptr);
+    ~TMD5Form() override;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetUp();
+    void TimerTimer();
+    void FormClose();
+    bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    void BEndeClick();
+    void BCalcClick();
+    void FillListe();
+    void FillListeItems(const ShortText& name, const ShortText& digest);
+    void RGrossClick();
+    void BSaveClick();
+    void Speichern(const std::string& fileName);
+    void SetUpFontDialog();
+    void BSchriftClick();
+    void RestoreListFont();
+    // Gives the list `font` and rows of its height.
+    void ApplyListFont(const QFont& font);
+
+    // The remembered value `name`, or the empty text; and storing one. Both go
+    // through the settings wrappers, which never let a store failure through,
+    // and do nothing before the store is opened at the first activation.
+    ShortText Setting(const ShortText& name);
+    void Remember(const ShortText& name, const ShortText& value);
+    // Remembers the folder of `fileName` under `name`.
+    void RememberFolder(const ShortText& name, const QString& fileName);
+
+    std::unique_ptr<Ui::TMD5Form> ui;
+    TFileDialog* OpenDialog;
+    TFileDialog* SaveDialog;
+    QFontDialog* FontDialog;
+    QTimer* Timer;
+    ShortText StartDir;
+    std::unique_ptr<TStRegIni> RegIni;
+};

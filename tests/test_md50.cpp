@@ -1,0 +1,314 @@
+#include "window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+
+const QString DigestOfAbc = QStringLiteral("900150983CD24FB0D6963F7D28E17F72");
+const QString DigestOfEmpty = QStringLiteral("D41D8CD98F00B204E9800998ECF8427E");
+
+TEST_F(WindowTest, ChosenFilesAreListedInTheDialogsOrder)
+{
+    Write("b.txt", "abc");
+    Write("a.txt", "");
+    Write("c.txt", "message digest");
+    Choose({"b.txt", "a.txt", "c.txt"});
+    EXPECT_EQ(Rows(), (RowList{{"b.txt", DigestOfAbc},
+                            {"a.txt", DigestOfEmpty},
+                            {"c.txt", "F96B697D7CB7938D525A2F31AAF161D0"}}));
+}
+
+TEST_F(WindowTest, OneFileGivesOneRow)
+{
+    Write("only.bin", "abc");
+    Choose({"only.bin"});
+    EXPECT_EQ(Rows(), (RowList{{"only.bin", DigestOfAbc}}));
+}
+
+TEST_F(WindowTest, OptionsReshapeTheDigests)
+{
+    Write("abc", "abc");
+    Choose({"abc"});
+    Get<QCheckBox>("CGruppe")->click();
+    EXPECT_EQ(Rows(), (RowList{{"abc", "9001 5098 3CD2 4FB0 D696 3F7D 28E1 7F72"}}));
+    Get<QRadioButton>("RKlein")->click(); // lower case is applied before grouping
+    EXPECT_EQ(Rows(), (RowList{{"abc", "9001 5098 3cd2 4fb0 d696 3f7d 28e1 7f72"}}));
+    Get<QCheckBox>("CGruppe")->click();
+    EXPECT_EQ(Rows(), (RowList{{"abc", "900150983cd24fb0d6963f7d28e17f72"}}));
+    Get<QRadioButton>("RGross")->click();
+    EXPECT_EQ(Rows(), (RowList{{"abc", DigestOfAbc}}));
+}
+
+// A FIFO would block a plain open for reading; its row comes at once, with an
+// empty digest, and the files after it are still digested.
+TEST_F(WindowTest, FileThatCannotBeReadGetsAnEmptyDigest)
+{
+    ASSERT_EQ(::mkfifo(folder_.filePath("pipe").toLocal8Bit().constData(), 0600), 0);
+    Write("after", "abc");
+    Choose({"pipe", "after"});
+    EXPECT_EQ(Rows(), (RowList{{"pipe", ""}, {"after", DigestOfAbc}}));
+    Get<QCheckBox>("CGruppe")->click(); // grouping leaves the empty digest empty
+    Get<QRadioButton>("RKlein")->click();
+    EXPECT_EQ(Rows()[0].second, "");
+}
+
+// A file deep down, its path longer than the 255 characters a text holds, is
+// still found and digested, and listed under its own name.
+TEST_F(WindowTest, FileWithAPathOver255CharactersIsDigested)
+{
+    QString deep = folder_.path();
+    while (deep.size() < 300)
+        deep += QStringLiteral("/") + QString(40, QLatin1Char('d'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    std::ofstream(QFile::encodeName(deep + "/tief.txt").toStdString()) << "abc";
+    ConfirmFileDialog(*window_, "BCalc", deep, {"tief.txt"});
+    EXPECT_EQ(Rows(), (RowList{{"tief.txt", DigestOfAbc}}));
+}
+
+TEST_F(WindowTest, CancelKeepsTheRowsButForgetsTheChosenFiles)
+{
+    Write("abc", "abc");
+    Choose({"abc"});
+    CancelDialog(*window_, "BCalc");
+    EXPECT_EQ(Rows(), (RowList{{"abc", DigestOfAbc}}));
+    Get<QCheckBox>("CGruppe")->click(); // rebuilt from no files
+    EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(WindowTest, OptionChangeBeforeAnyChoiceLeavesTheListEmpty)
+{
+    Get<QRadioButton>("RKlein")->click();
+    Get<QCheckBox>("CGruppe")->click();
+    EXPECT_TRUE(Rows().empty());
+}
+
+// Whether the list was rebuilt shows in a file changed after the choice: a
+// rebuild reads it again.
+TEST_F(WindowTest, ClickingTheCheckedRadioButtonDoesNotRebuild)
+{
+    Write("f", "abc");
+    Choose({"f"});
+    Write("f", "");
+    Get<QRadioButton>("RGross")->click();
+    EXPECT_EQ(Rows(), (RowList{{"f", DigestOfAbc}}));
+    Get<QRadioButton>("RKlein")->click();
+    EXPECT_EQ(Rows(), (RowList{{"f", DigestOfEmpty.toLower()}}));
+}
+
+TEST_F(WindowTest, TogglingTheCheckBoxTwiceRebuildsTwice)
+{
+    Write("f", "abc");
+    Choose({"f"});
+    Write("f", "");
+    Get<QCheckBox>("CGruppe")->click();
+    EXPECT_EQ(Rows(), (RowList{{"f", "D41D 8CD9 8F00 B204 E980 0998 ECF8 427E"}}));
+    Write("f", "abc");
+    Get<QCheckBox>("CGruppe")->click();
+    EXPECT_EQ(Rows(), (RowList{{"f", DigestOfAbc}}));
+}
+
+TEST_F(WindowTest, SettingAnOptionFromTheProgramRebuildsToo)
+{
+    Write("f", "abc");
+    Choose({"f"});
+    Get<QRadioButton>("RKlein")->setChecked(true);
+    EXPECT_EQ(Rows(), (RowList{{"f", DigestOfAbc.toLower()}}));
+}
+
+TEST_F(WindowTest, EscapeClosesWhateverTheModifiers)
+{
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
+                                                   Qt::ControlModifier | Qt::AltModifier}) {
+        window_->show();
+        Get<QTableWidget>("Liste")->setFocus(); // the window sees the key before the focused control
+        QTest::keyClick(Get<QTableWidget>("Liste"), Qt::Key_Escape, modifiers);
+        EXPECT_FALSE(window_->isVisible()) << modifiers.toInt();
+    }
+}
+
+TEST_F(WindowTest, EscapeInADialogClosesOnlyTheDialog)
+{
+    bool dialogClosed = false;
+    OnNextModalDialog([&](QDialog* dialog) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        dialogClosed = !dialog->isVisible();
+        if (!dialogClosed)
+            dialog->reject();
+    });
+    Get<QPushButton>("BCalc")->click();
+    EXPECT_TRUE(dialogClosed);
+    EXPECT_TRUE(window_->isVisible());
+}
+
+TEST_F(WindowTest, OtherKeysDoNotClose)
+{
+    QTest::keyClick(window_.get(), Qt::Key_Return);
+    QTest::keyClick(window_.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(window_->isVisible());
+}
+
+TEST_F(WindowTest, BeendenCloses)
+{
+    Get<QPushButton>("BEnde")->click();
+    EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(WindowTest, TheTimerStartsOnceAtTheFirstActivation)
+{
+    auto* timer = window_->findChild<QTimer*>(QStringLiteral("Timer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(FirstActivation);
+    EXPECT_EQ(timer->interval(), 500);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !timer->isActive(); }, 2000)); // one tick, then off
+}
+
+// The layout as stored: every control with its class, parent, place, size and
+// caption.
+TEST_F(WindowTest, LayoutMatchesTheStoredTable)
+{
+    EXPECT_EQ(window_->windowTitle(), "MD5 Hashwerte berechnen");
+    EXPECT_EQ(window_->size(), QSize(596, 509));
+    EXPECT_EQ(window_->minimumSize(), window_->maximumSize());
+    EXPECT_FALSE(window_->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(window_->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window_->windowFlags() & Qt::WindowCloseButtonHint);
+
+    struct Control {
+        const char* name;
+        const char* className;
+        const char* parent;
+        QRect geometry;
+        QString caption;
+    };
+    const Control controls[] = {
+        {"Gruppe1", "TZelGruppe", "MD5Form", {8, 8, 581, 81}, ""},
+        {"ZelLabel1", "TZelLabel", "Gruppe1", {8, 12, 557, 18},
+         "Um die Hashwerte zu ermitteln, klicken Sie bitte auf den Schalter \"Berechnen\" und wählen"},
+        {"ZelLabel2", "TZelLabel", "Gruppe1", {8, 28, 557, 18}, "die gewünschten Dateien aus (Mehrfachauswahl ist möglich)."},
+        {"ZelLabel3", "TZelLabel", "Gruppe1", {8, 52, 557, 18},
+         "Über den Schalter \"Speichern\" können Sie die Werte in einer Textdatei abspeichern."},
+        {"Gruppe2", "TZelGruppe", "MD5Form", {8, 92, 581, 49}, "Optionen"},
+        {"RGross", "TZelRadio", "Gruppe2", {8, 20, 181, 17}, "Hashwerte in Großbuchstaben"},
+        {"RKlein", "TZelRadio", "Gruppe2", {192, 20, 181, 17}, "Hashwerte in Kleinbuchstaben"},
+        {"CGruppe", "TZelCheckBox", "Gruppe2", {384, 20, 181, 17}, "Hashwerte gruppieren"},
+        {"Gruppe3", "TZelGruppe", "MD5Form", {8, 144, 581, 317}, ""},
+        {"Liste", "QTableWidget", "Gruppe3", {2, 15, 577, 300}, ""},
+        {"BCalc", "TZelButton", "MD5Form", {228, 472, 85, 26}, "Berechnen"},
+        {"BSave", "TZelButton", "MD5Form", {320, 472, 85, 26}, "Speichern"},
+        {"BSchrift", "TZelButton", "MD5Form", {412, 472, 85, 26}, "Schriftart"},
+        {"BEnde", "TZelButton", "MD5Form", {504, 472, 85, 26}, "Beenden"},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.name);
+        auto* widget = Get<QWidget>(c.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_STREQ(widget->metaObject()->className(), c.className);
+        EXPECT_EQ(widget->parentWidget()->objectName(), c.parent);
+        EXPECT_EQ(widget->geometry(), c.geometry);
+        QString caption;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            caption = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            caption = button->text();
+        else if (auto* box = qobject_cast<QGroupBox*>(widget))
+            caption = box->title();
+        EXPECT_EQ(caption, c.caption);
+    }
+    EXPECT_TRUE(Get<QRadioButton>("RGross")->isChecked());
+    EXPECT_FALSE(Get<QRadioButton>("RKlein")->isChecked());
+    EXPECT_FALSE(Get<QCheckBox>("CGruppe")->isChecked());
+}
+
+// Tab walks the controls in the layout's order; the unchecked radio button is
+// passed over, as usual for a group of exclusive buttons.
+TEST_F(WindowTest, TabWalksTheControlsInTheLayoutsOrder)
+{
+    Get<QWidget>("RGross")->setFocus();
+    QStringList walked{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(walked, QStringList({"RGross", "CGruppe", "Liste", "BCalc", "BSave", "BSchrift", "BEnde", "RGross"}));
+}
+
+TEST_F(WindowTest, ListIsAReadOnlyReportWithTwoColumns)
+{
+    auto* list = Get<QTableWidget>("Liste");
+    ASSERT_EQ(list->columnCount(), 2);
+    EXPECT_EQ(list->horizontalHeaderItem(0)->text(), "Datei");
+    EXPECT_EQ(list->horizontalHeaderItem(1)->text(), "MD5 Hashwert");
+    EXPECT_EQ(list->columnWidth(0), 280);
+    EXPECT_TRUE(list->horizontalHeader()->stretchLastSection());
+    EXPECT_TRUE(list->showGrid());
+    EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(list->verticalHeader()->isVisible());
+    EXPECT_EQ(list->palette().color(QPalette::Inactive, QPalette::Highlight),
+              list->palette().color(QPalette::Active, QPalette::Highlight));
+    EXPECT_EQ(list->font().family(), "MS Sans Serif");
+    EXPECT_EQ(list->font().pointSize(), 10);
+}
+
+TEST_F(WindowTest, OpenDialogIsSetUpForManyFiles)
+{
+    QString title, nameFilter;
+    QFileDialog::FileMode mode{};
+    OnNextModalDialog([&](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        title = files->windowTitle();
+        nameFilter = files->selectedNameFilter();
+        mode = files->fileMode();
+        dialog->reject();
+    });
+    Get<QPushButton>("BCalc")->click();
+    EXPECT_EQ(title, "Dateien auswählen");
+    EXPECT_EQ(mode, QFileDialog::ExistingFiles);
+    EXPECT_TRUE(nameFilter.startsWith("Alle Dateien (*.*)"));
+}
+
+TEST(GroupDigest, BlocksOfFourSeparatedByOneBlank)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"A", "A"},
+        {"ABCD", "ABCD"},
+        {"ABCDEF", "ABCD EF"},
+        {"ABCDEFGH", "ABCD EFGH"},
+        {"0123456789ABCDEF0123456789ABCDEF", "0123 4567 89AB CDEF 0123 4567 89AB CDEF"},
+        {"ab  cdef", "ab   cdef"}, // blanks inside are kept; only the ends are trimmed
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GroupDigest(c.in).view(), c.out) << c.in;
+
+    // 255 characters would need 319 with their blanks: the result is cut at
+    // 255, after the blank of the 51st block, which the trim then drops.
+    const ShortText grouped = GroupDigest(std::string(255, 'x'));
+    EXPECT_EQ(grouped.size(), 254u);
+    EXPECT_EQ(grouped.view().back(), 'x');
+}
+
+} // namespace

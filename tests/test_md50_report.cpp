@@ -1,0 +1,200 @@
+// "Speichern": the result file byte for byte, and saves that fail.
+
+#include "window_fixture.h"
+
+#include "platform/clock.h"
+#include "support/qorfunk.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const std::string HeaderLine4 = "Hashwerte" + std::string(36, ' ') + "Dateiname";
+const std::string DigestOfAbc = "900150983CD24FB0D6963F7D28E17F72";
+
+class ReportTest : public WindowTest {
+protected:
+    // Saves through the real save dialog as `name` in the test's folder.
+    void Save(const QString& name) { ConfirmFileDialog(*window_, "BSave", folder_.path(), {name}); }
+
+    std::string Read(const QString& name)
+    {
+        QFile file(folder_.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
+    }
+
+    // The lines of a result file; every line must end with CR LF.
+    static std::vector<std::string> Lines(const std::string& content)
+    {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        while (start < content.size()) {
+            const std::size_t end = content.find("\r\n", start);
+            if (end == std::string::npos) {
+                ADD_FAILURE() << "last line without CR LF";
+                break;
+            }
+            lines.push_back(content.substr(start, end - start));
+            start = end + 2;
+        }
+        return lines;
+    }
+};
+
+TEST_F(ReportTest, EmptyListGivesTheFiveHeaderLines)
+{
+    const auto before = DateText(TodayDayNumber());
+    Save("MD5.txt");
+    const auto after = DateText(TodayDayNumber());
+    const auto lines = Lines(Read("MD5.txt"));
+    ASSERT_EQ(lines.size(), 5u);
+
+    static const QRegularExpression line1(
+        QStringLiteral("^Ermittlung der MD5 Hashwerte    (\\d\\d\\.\\d\\d\\.\\d{4})   \\d\\d:[0-5]\\d\\.[0-5]\\d Uhr\\.$"));
+    const auto match = line1.match(QString::fromStdString(lines[0]));
+    ASSERT_TRUE(match.hasMatch()) << lines[0];
+    EXPECT_EQ(lines[0].size(), 58u);
+    const std::string date = match.captured(1).toStdString();
+    EXPECT_TRUE(date == before.view() || date == after.view()) << date;
+
+    EXPECT_NE(lines[1].find("Morvelan"), std::string::npos);
+    EXPECT_EQ(lines[2], "  ");
+    EXPECT_EQ(lines[3], HeaderLine4);
+    EXPECT_EQ(lines[4], "  ");
+}
+
+TEST_F(ReportTest, RowsFollowInTheListsOrderWithTheDigestIn45Columns)
+{
+    Write("b", "abc");
+    Write("a", "");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder_.filePath("pipe")).constData(), 0600), 0);
+    Choose({"b", "a", "pipe"});
+    Save("out.txt");
+    const auto lines = Lines(Read("out.txt"));
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[5], DigestOfAbc + std::string(13, ' ') + "b");
+    EXPECT_EQ(lines[6], "D41D8CD98F00B204E9800998ECF8427E" + std::string(13, ' ') + "a");
+    EXPECT_EQ(lines[7], std::string(45, ' ') + "pipe"); // a file that cannot be read
+}
+
+TEST_F(ReportTest, DigestsAreWrittenAsShown)
+{
+    Write("f", "abc");
+    Choose({"f"});
+    Get<QRadioButton>("RKlein")->click();
+    Get<QCheckBox>("CGruppe")->click();
+    Save("out.txt");
+    const auto lines = Lines(Read("out.txt"));
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[5], "9001 5098 3cd2 4fb0 d696 3f7d 28e1 7f72" + std::string(6, ' ') + "f");
+}
+
+TEST_F(ReportTest, LongNameIsCutSoItsLineHas255Characters)
+{
+    const std::string name(211, 'n');
+    Write(QString::fromStdString(name), "abc");
+    Choose({QString::fromStdString(name)});
+    Save("out.txt");
+    const auto lines = Lines(Read("out.txt"));
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[5], DigestOfAbc + std::string(13, ' ') + std::string(210, 'n'));
+}
+
+// Names are written as the file system spells them (UTF-8 here), and a cut
+// never splits a character.
+TEST_F(ReportTest, NamesKeepTheirBytesAndCutsKeepCharactersWhole)
+{
+    const QString umlauts = QStringLiteral("Prüfsumme_äöü.txt");
+    Write(umlauts, "abc");
+    // 209 ASCII characters and an ü (2 bytes) would end one byte past the cut.
+    const QString straddling = QString(209, QLatin1Char('s')) + QStringLiteral("ü");
+    Write(straddling, "abc");
+    Choose({umlauts, straddling});
+    Save("out.txt");
+    const auto lines = Lines(Read("out.txt"));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[5], DigestOfAbc + std::string(13, ' ') + umlauts.toStdString());
+    EXPECT_EQ(lines[6], DigestOfAbc + std::string(13, ' ') + std::string(209, 's'));
+}
+
+TEST_F(ReportTest, SavingOverAFileReplacesItsWholeContent)
+{
+    Write("out.txt", std::string(5000, 'x'));
+    OnNextModalDialog([](QDialog* question) { qobject_cast<QMessageBox*>(question)->button(QMessageBox::Yes)->click(); },
+                      "QMessageBox");
+    Save("out.txt");
+    const auto content = Read("out.txt");
+    EXPECT_EQ(content.find('x'), std::string::npos);
+    EXPECT_EQ(Lines(content).size(), 5u);
+}
+
+TEST_F(ReportTest, SaveRemembersTheFolder)
+{
+    Save("MD5.txt");
+    EXPECT_EQ(Stored("MD5SavePath"), QFile::encodeName(QDir(folder_.path()).absolutePath()).toStdString());
+}
+
+// A save that fails says so, with the file's name, in the one message the
+// window shows; nothing half-written is left behind.
+TEST_F(ReportTest, SaveIntoAMissingFolderIsReported)
+{
+    QString message;
+    OnNextModalDialog([&](QDialog* box) {
+        message = qobject_cast<QMessageBox*>(box)->text();
+        box->accept();
+    }, "QMessageBox");
+    const QString target = folder_.filePath("missing/MD5.txt");
+    ConfirmFileDialog(*window_, "BSave", folder_.path(), {target});
+    EXPECT_TRUE(message.startsWith("Die Datei konnte nicht gespeichert werden.")) << message.toStdString();
+    EXPECT_TRUE(message.contains(target)) << message.toStdString();
+    EXPECT_FALSE(QFile::exists(target));
+    // The folder is remembered all the same.
+    EXPECT_EQ(Stored("MD5SavePath"), QFile::encodeName(folder_.filePath("missing")).toStdString());
+}
+
+// A disk that fills up during the write, made real by a file size limit: the
+// old file stays as it was and no temporary file is left beside it.
+TEST_F(ReportTest, FullDiskLeavesTheOldFileIntact)
+{
+    for (int i = 0; i < 20; ++i)
+        Write(QStringLiteral("file%1").arg(i), "abc");
+    QStringList names;
+    for (int i = 0; i < 20; ++i)
+        names << QStringLiteral("file%1").arg(i);
+    Choose(names);
+    const std::string old = "the old report\r\n";
+    Write("out.txt", old);
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN); // fail the write with EFBIG instead
+    rlimit small = saved;
+    small.rlim_cur = 300;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    QString message;
+    // First the question whether to replace the file, then the failure.
+    OnNextModalDialog([&](QDialog* question) {
+        OnNextModalDialog([&](QDialog* box) {
+            message = qobject_cast<QMessageBox*>(box)->text();
+            box->accept();
+        }, "QMessageBox");
+        qobject_cast<QMessageBox*>(question)->button(QMessageBox::Yes)->click();
+    }, "QMessageBox");
+    Save("out.txt");
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedSignal);
+
+    EXPECT_TRUE(message.startsWith("Die Datei konnte nicht gespeichert werden.")) << message.toStdString();
+    EXPECT_EQ(Read("out.txt"), old);
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files).filter("out.txt").size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#include "window_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <memory>
+
+void OnNextModalDialog(std::function<void(QDialog*)> action, const char* className)
+{
+    auto poll = std::make_shared<std::function<void()>>();
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    *poll = [poll, clock, className, action = std::move(action)] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog != nullptr && dialog->isVisible() && (className == nullptr || dialog->inherits(className))) {
+            action(dialog);
+            *poll = nullptr; // break the self-reference
+            return;
+        }
+        if (clock->elapsed() > 5000) {
+            ADD_FAILURE() << "no modal dialog appeared" << (className ? std::string(" of class ") + className : "");
+            *poll = nullptr;
+            return;
+        }
+        QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+void ConfirmFileDialog(QWidget& window, const char* buttonName, const QString& folder, const QStringList& names)
+{
+    OnNextModalDialog([folder, names](QDialog* dialog) {
+        auto* fileDialog = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(fileDialog, nullptr);
+        fileDialog->setDirectory(folder);
+        auto* nameEdit = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nameEdit, nullptr);
+        QString typed;
+        for (const QString& name : names)
+            typed += QLatin1Char('"') + name + QStringLiteral("\" ");
+        nameEdit->setText(names.size() == 1 ? names.front() : typed.trimmed());
+        auto* buttons = fileDialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_NE(buttons, nullptr);
+        for (QAbstractButton* button : buttons->buttons())
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                button->click();
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the file dialog did not accept " << typed.toStdString();
+            dialog->reject();
+        }
+    });
+    Child<QAbstractButton>(window, buttonName)->click();
+}
+
+void CancelDialog(QWidget& window, const char* buttonName)
+{
+    OnNextModalDialog([](QDialog* dialog) { dialog->reject(); });
+    Child<QAbstractButton>(window, buttonName)->click();
+}
+
+std::vector<std::pair<QString, QString>> ListRows(QWidget& window)
+{
+    auto* list = Child<QTableWidget>(window, "Liste");
+    std::vector<std::pair<QString, QString>> rows;
+    for (int row = 0; row < list->rowCount(); ++row)
+        rows.emplace_back(list->item(row, 0)->text(), list->item(row, 1)->text());
+    return rows;
+}
