@@ -31,3 +31,15 @@ inline void StoreBE32(std::uint8_t* p, std::uint32_t v)
     p[2] = static_cast<std::uint8_t>(v >> 8);
     p[3] = static_cast<std::uint8_t>(v);
 }
+
+// 64-bit big-endian words as two 32-bit halves, the high half first.
+inline std::uint64_t LoadBE64(const std::uint8_t* p)
+{
+    return std::uint64_t{LoadBE32(p)} << 32 | LoadBE32(p + 4);
+}
+
+inline void StoreBE64(std::uint8_t* p, std::uint64_t v)
+{
+    StoreBE32(p, static_cast<std::uint32_t>(v >> 32));
+    StoreBE32(p + 4, static_cast<std::uint32_t>(v));
+}

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 // The state of one running digest, the same layout for every algorithm. Start
@@ -59,3 +60,147 @@ inline void CountAddedBytes64(std::uint32_t* bitCount, std::int32_t length)
         AddToBitCount64(bitCount, static_cast<std::uint32_t>(length) << 3);
     }
 }
+
+// ---------------------------------------------------------------------------
+// Block buffering shared by the SHA family, whose compressions always read
+// their block from PendingBlock: ProcessBlock(context) compresses the
+// BlockLength bytes held there.
+
+// Takes `length` bytes (more than 0) at `data`: tops up the pending block
+// first; once it is full, compresses it, then copies every further whole block
+// of the input into PendingBlock and compresses it there; the tail of fewer
+// than BlockLength bytes stays pending. The caller counts the bits.
+template <std::size_t BlockLength, void (*ProcessBlock)(DigestContext&)>
+void AddThroughPendingBlock(DigestContext& context, const void* data, std::int32_t length)
+{
+    static_assert(BlockLength <= sizeof context.PendingBlock);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    auto remaining = static_cast<std::size_t>(length);
+
+    const std::size_t room = BlockLength - static_cast<std::size_t>(context.PendingCount);
+    const std::size_t take = remaining < room ? remaining : room;
+    std::memcpy(context.PendingBlock + context.PendingCount, bytes, take);
+    context.PendingCount += static_cast<std::int32_t>(take);
+    bytes += take;
+    remaining -= take;
+    if (context.PendingCount < static_cast<std::int32_t>(BlockLength))
+        return;
+
+    context.PendingCount = 0;
+    ProcessBlock(context);
+    for (; remaining >= BlockLength; remaining -= BlockLength, bytes += BlockLength) {
+        std::memcpy(context.PendingBlock, bytes, BlockLength);
+        ProcessBlock(context);
+    }
+    std::memcpy(context.PendingBlock, bytes, remaining);
+    context.PendingCount = static_cast<std::int32_t>(remaining);
+}
+
+// The first half of every SHA finish: puts `closingByte` at PendingCount (the
+// count is not advanced) and zeros after it. When the last LengthFieldBytes
+// of the block are not free, that block is compressed and a fresh all-zero one
+// begins. Afterwards the caller writes the length into the last
+// LengthFieldBytes bytes and compresses the block once more.
+template <std::size_t BlockLength, std::size_t LengthFieldBytes, void (*ProcessBlock)(DigestContext&)>
+void PadPendingBlock(DigestContext& context, std::uint8_t closingByte)
+{
+    static_assert(BlockLength <= sizeof context.PendingBlock && LengthFieldBytes < BlockLength);
+    const auto pending = static_cast<std::size_t>(context.PendingCount);
+    context.PendingBlock[pending] = closingByte;
+    std::memset(context.PendingBlock + pending + 1, 0, BlockLength - 1 - pending);
+    if (pending >= BlockLength - LengthFieldBytes) {
+        ProcessBlock(context);
+        std::memset(context.PendingBlock, 0, BlockLength - LengthFieldBytes);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Algorithm descriptors and the registry.
+
+// The number of an algorithm and its slot in HashRegistry, 0 to 8. Slots 0, 2
+// and 8 have no algorithm in this library.
+using HashAlgorithmId = std::uint8_t;
+inline constexpr HashAlgorithmId MD5AlgorithmId = 1;
+inline constexpr HashAlgorithmId SHA1AlgorithmId = 3;
+inline constexpr HashAlgorithmId SHA224AlgorithmId = 4;
+inline constexpr HashAlgorithmId SHA256AlgorithmId = 5;
+inline constexpr HashAlgorithmId SHA384AlgorithmId = 6;
+inline constexpr HashAlgorithmId SHA512AlgorithmId = 7;
+inline constexpr std::size_t HashRegistrySlots = 9;
+
+// The four operations every algorithm offers, with the contracts of its unit:
+// start (zero the context, set the initial state), add `length` bytes, finish
+// on whole bytes, and finish after 1 to 7 extra bits (the top `bitCount` bits
+// of `bits`; any other bitCount finishes on whole bytes).
+using HashInitProc = void (*)(DigestContext& context);
+using HashFinalProc = void (*)(DigestContext& context, DigestBuffer& digest);
+using HashUpdateProc = void (*)(DigestContext& context, const void* data, std::int32_t length);
+using HashFinalBitsProc = void (*)(DigestContext& context, DigestBuffer& digest, std::uint8_t bits, std::int32_t bitCount);
+
+// The values every valid descriptor carries; RegisterDescriptor refuses a
+// record without them.
+inline constexpr std::uint16_t HashDescriptorSignature = 0x3D7A;
+inline constexpr std::uint16_t HashDescriptorSize = 80; // the record laid out with 32-bit references
+inline constexpr std::uint32_t HashDescriptorVersion = 0x00010004;
+
+// A name of at most 19 characters held as a length byte and the characters,
+// unused ones zero: 20 bytes in all.
+struct HashName {
+    std::uint8_t Length;
+    char Chars[19];
+};
+static_assert(sizeof(HashName) == 20);
+
+// A HashName holding `text`, cut at 19 characters.
+constexpr HashName MakeHashName(std::string_view text)
+{
+    HashName name{};
+    name.Length = static_cast<std::uint8_t>(text.size() < sizeof name.Chars ? text.size() : sizeof name.Chars);
+    for (std::size_t i = 0; i < name.Length; ++i)
+        name.Chars[i] = text[i];
+    return name;
+}
+
+constexpr std::string_view HashNameText(const HashName& name) { return {name.Chars, name.Length}; }
+
+// The constant record that describes one algorithm. Every descriptor lives as
+// long as the program and is never changed; the registry only refers to it.
+// The common fields default to the values every descriptor must carry, and
+// Fill and Reserved stay zero.
+struct HashDescriptor {
+    std::uint16_t Signature = HashDescriptorSignature;
+    std::uint16_t DescriptorSize = HashDescriptorSize;
+    std::uint32_t Version = HashDescriptorVersion;
+    std::uint16_t BlockLength = 0;   // bytes per block
+    std::uint16_t DigestLength = 0;  // digest bytes at the start of a DigestBuffer
+    HashInitProc InitProc = nullptr;
+    HashFinalProc FinalProc = nullptr;
+    HashUpdateProc UpdateProc = nullptr;
+    std::int32_t AlgorithmId = 0;    // the HashAlgorithmId, widened
+    HashName Name{};
+    const std::uint32_t* OidArcs = nullptr; // ASN.1 object identifier, first arc first
+    std::uint16_t OidLength = 0;            // number of arcs at OidArcs
+    std::uint16_t Fill = 0;
+    HashFinalBitsProc FinalBitsProc = nullptr;
+    std::uint8_t Reserved[20] = {};
+};
+static_assert(sizeof(void*) != 4 || sizeof(HashDescriptor) == HashDescriptorSize,
+              "with 32-bit references the record takes exactly DescriptorSize bytes");
+
+// One slot per HashAlgorithmId; an empty slot is null.
+using HashRegistryTable = std::array<const HashDescriptor*, HashRegistrySlots>;
+
+// The registry, read-only to everyone but ClearHashRegistry and
+// RegisterDescriptor. It is filled once at start-up (StartHashUnits) and not
+// changed afterwards, so it needs no lock.
+extern const HashRegistryTable& HashRegistry;
+
+// Empties every slot.
+void ClearHashRegistry();
+
+// Stores `descriptor` in slot `id` when it is not null, its AlgorithmId equals
+// `id` (compared as 32-bit numbers), and its Signature, Version and
+// DescriptorSize are the common values; a later valid registration for the
+// same id replaces the earlier one. Anything else, including an id above 8,
+// for which there is no slot, is ignored without a word.
+void RegisterDescriptor(std::uint8_t id, const HashDescriptor* descriptor);

@@ -201,3 +201,23 @@ void MD5FinishDigest(DigestContext& context, std::array<std::uint8_t, 16>& diges
     MD5Finish(context, full);
     std::memcpy(digest.data(), full.data(), digest.size());
 }
+
+namespace {
+
+// Object identifier of MD5: 1.2.840.113549.2.5.
+constexpr std::uint32_t MD5OidArcs[] = {1, 2, 840, 113549, 2, 5};
+
+} // namespace
+
+constexpr HashDescriptor MD5Descriptor{
+    .BlockLength = 64,
+    .DigestLength = 16,
+    .InitProc = MD5Start,
+    .FinalProc = MD5Finish,
+    .UpdateProc = MD5Add,
+    .AlgorithmId = MD5AlgorithmId,
+    .Name = MakeHashName("MD5"),
+    .OidArcs = MD5OidArcs,
+    .OidLength = std::size(MD5OidArcs),
+    .FinalBitsProc = MD5FinishBits,
+};

@@ -32,3 +32,8 @@ void MD5Finish(DigestContext& context, DigestBuffer& digest);
 
 // Finishes on whole bytes and writes exactly the 16 digest bytes.
 void MD5FinishDigest(DigestContext& context, std::array<std::uint8_t, 16>& digest);
+
+// MD5's constant descriptor for the algorithm registry: identifier 1, name
+// "MD5", 64-byte blocks, 16-byte digest, MD5Start / MD5Add / MD5Finish /
+// MD5FinishBits.
+extern const HashDescriptor MD5Descriptor;

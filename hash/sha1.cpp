@@ -1,0 +1,132 @@
+#include "sha1.h"
+
+#include "byteorder.h"
+
+#include <bit>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+constexpr std::uint32_t InitialState[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
+
+// The round functions. Choose picks c or d by b with one operation fewer than
+// the textbook (b & c) | (~b & d); Majority shares b | c instead of three ANDs.
+inline std::uint32_t Choose(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return ((c ^ d) & b) ^ d; }
+inline std::uint32_t Parity(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return b ^ c ^ d; }
+inline std::uint32_t Majority(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return (b & c) | ((b | c) & d); }
+
+using RoundFunction = std::uint32_t (*)(std::uint32_t, std::uint32_t, std::uint32_t);
+
+// One round on the variables in their current roles: the new value lands in
+// the variable that held e and b is rotated in place, so the next round only
+// renames the roles and no value is copied. The terms that do not depend on a
+// are summed first; a, the result of the previous round, joins last.
+template <RoundFunction F, std::uint32_t K>
+inline void Round(std::uint32_t a, std::uint32_t& b, std::uint32_t c, std::uint32_t d, std::uint32_t& e, std::uint32_t w)
+{
+    e += w + K + F(b, c, d);
+    e += std::rotl(a, 5);
+    b = std::rotl(b, 30);
+}
+
+// Five rounds bring every variable back to its first role.
+template <RoundFunction F, std::uint32_t K>
+inline void FiveRounds(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c, std::uint32_t& d, std::uint32_t& e,
+                       const std::uint32_t* w)
+{
+    Round<F, K>(a, b, c, d, e, w[0]);
+    Round<F, K>(e, a, b, c, d, w[1]);
+    Round<F, K>(d, e, a, b, c, w[2]);
+    Round<F, K>(c, d, e, a, b, w[3]);
+    Round<F, K>(b, c, d, e, a, w[4]);
+}
+
+// Compresses the 64 bytes in PendingBlock into State[0..4].
+void SHA1ProcessBlock(DigestContext& context)
+{
+    // The whole schedule is expanded first, so the rounds below only read it.
+    // Fully unrolled it stays scalar: vectorised two words at a time, the load
+    // of w[t - 3] straddles the two previous vector stores and stalls on store
+    // forwarding in every pass.
+    std::uint32_t w[80];
+    for (int t = 0; t < 16; ++t)
+        w[t] = LoadBE32(context.PendingBlock + 4 * t);
+#pragma GCC unroll 64
+    for (int t = 16; t < 80; ++t)
+        w[t] = std::rotl(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
+
+    std::uint32_t a = context.State[0];
+    std::uint32_t b = context.State[1];
+    std::uint32_t c = context.State[2];
+    std::uint32_t d = context.State[3];
+    std::uint32_t e = context.State[4];
+
+    for (int t = 0; t < 20; t += 5)
+        FiveRounds<Choose, 0x5A827999>(a, b, c, d, e, w + t);
+    for (int t = 20; t < 40; t += 5)
+        FiveRounds<Parity, 0x6ED9EBA1>(a, b, c, d, e, w + t);
+    for (int t = 40; t < 60; t += 5)
+        FiveRounds<Majority, 0x8F1BBCDC>(a, b, c, d, e, w + t);
+    for (int t = 60; t < 80; t += 5)
+        FiveRounds<Parity, 0xCA62C1D6>(a, b, c, d, e, w + t);
+
+    context.State[0] += a;
+    context.State[1] += b;
+    context.State[2] += c;
+    context.State[3] += d;
+    context.State[4] += e;
+}
+
+// Object identifier of SHA-1: 1.3.14.3.2.26.
+constexpr std::uint32_t SHA1OidArcs[] = {1, 3, 14, 3, 2, 26};
+
+} // namespace
+
+void SHA1Start(DigestContext& context)
+{
+    context = DigestContext{};
+    std::memcpy(context.State, InitialState, sizeof InitialState);
+}
+
+void SHA1Add(DigestContext& context, const void* data, std::int32_t length)
+{
+    if (length <= 0)
+        return;
+    // The bits are counted before any byte is taken.
+    CountAddedBytes64(context.BitCount, length);
+    AddThroughPendingBlock<64, SHA1ProcessBlock>(context, data, length);
+}
+
+void SHA1FinishBits(DigestContext& context, DigestBuffer& digest, std::uint8_t bits, std::int32_t bitCount)
+{
+    if (bitCount >= 1 && bitCount <= 7)
+        AddToBitCount64(context.BitCount, static_cast<std::uint32_t>(bitCount));
+    PadPendingBlock<64, 8, SHA1ProcessBlock>(context, ClosingByte(bits, bitCount));
+    StoreBE32(context.PendingBlock + 56, context.BitCount[1]);
+    StoreBE32(context.PendingBlock + 60, context.BitCount[0]);
+    SHA1ProcessBlock(context);
+
+    digest.fill(0);
+    for (int i = 0; i < 5; ++i)
+        StoreBE32(digest.data() + 4 * i, context.State[i]);
+    context = DigestContext{};
+}
+
+void SHA1Finish(DigestContext& context, DigestBuffer& digest)
+{
+    SHA1FinishBits(context, digest, 0, 0);
+}
+
+constexpr HashDescriptor SHA1Descriptor{
+    .BlockLength = 64,
+    .DigestLength = 20,
+    .InitProc = SHA1Start,
+    .FinalProc = SHA1Finish,
+    .UpdateProc = SHA1Add,
+    .AlgorithmId = SHA1AlgorithmId,
+    .Name = MakeHashName("SHA1"),
+    .OidArcs = SHA1OidArcs,
+    .OidLength = std::size(SHA1OidArcs),
+    .FinalBitsProc = SHA1FinishBits,
+};

@@ -1,0 +1,199 @@
+#include "sha512.h"
+
+#include "byteorder.h"
+
+#include <bit>
+#include <iterator>
+
+namespace {
+
+// FIPS 180-4 section 4.2.3: the first 64 bits of the fractional parts of the
+// cube roots of the first 80 primes.
+constexpr std::uint64_t K[80] = {
+    0x428A2F98D728AE22, 0x7137449123EF65CD, 0xB5C0FBCFEC4D3B2F, 0xE9B5DBA58189DBBC,
+    0x3956C25BF348B538, 0x59F111F1B605D019, 0x923F82A4AF194F9B, 0xAB1C5ED5DA6D8118,
+    0xD807AA98A3030242, 0x12835B0145706FBE, 0x243185BE4EE4B28C, 0x550C7DC3D5FFB4E2,
+    0x72BE5D74F27B896F, 0x80DEB1FE3B1696B1, 0x9BDC06A725C71235, 0xC19BF174CF692694,
+    0xE49B69C19EF14AD2, 0xEFBE4786384F25E3, 0x0FC19DC68B8CD5B5, 0x240CA1CC77AC9C65,
+    0x2DE92C6F592B0275, 0x4A7484AA6EA6E483, 0x5CB0A9DCBD41FBD4, 0x76F988DA831153B5,
+    0x983E5152EE66DFAB, 0xA831C66D2DB43210, 0xB00327C898FB213F, 0xBF597FC7BEEF0EE4,
+    0xC6E00BF33DA88FC2, 0xD5A79147930AA725, 0x06CA6351E003826F, 0x142929670A0E6E70,
+    0x27B70A8546D22FFC, 0x2E1B21385C26C926, 0x4D2C6DFC5AC42AED, 0x53380D139D95B3DF,
+    0x650A73548BAF63DE, 0x766A0ABB3C77B2A8, 0x81C2C92E47EDAEE6, 0x92722C851482353B,
+    0xA2BFE8A14CF10364, 0xA81A664BBC423001, 0xC24B8B70D0F89791, 0xC76C51A30654BE30,
+    0xD192E819D6EF5218, 0xD69906245565A910, 0xF40E35855771202A, 0x106AA07032BBD1B8,
+    0x19A4C116B8D2D0C8, 0x1E376C085141AB53, 0x2748774CDF8EEB99, 0x34B0BCB5E19B48A8,
+    0x391C0CB3C5C95A63, 0x4ED8AA4AE3418ACB, 0x5B9CCA4F7763E373, 0x682E6FF3D6B2B8A3,
+    0x748F82EE5DEFB2FC, 0x78A5636F43172F60, 0x84C87814A1F0AB72, 0x8CC702081A6439EC,
+    0x90BEFFFA23631E28, 0xA4506CEBDE82BDE9, 0xBEF9A3F7B2C67915, 0xC67178F2E372532B,
+    0xCA273ECEEA26619C, 0xD186B8C721C0C207, 0xEADA7DD6CDE0EB1E, 0xF57D4F7FEE6ED178,
+    0x06F067AA72176FBA, 0x0A637DC5A2C898A6, 0x113F9804BEF90DAE, 0x1B710B35131C471B,
+    0x28DB77F523047D84, 0x32CAAB7B40C72493, 0x3C9EBE0A15C9BEBC, 0x431D67C49C100D4C,
+    0x4CC5D4BECB3E42B6, 0x597F299CFC657E2A, 0x5FCB6FAB3AD6FAEC, 0x6C44198C4A475817,
+};
+
+// FIPS 180-4 section 5.3.5.
+constexpr std::uint64_t InitialState[8] = {
+    0x6A09E667F3BCC908, 0xBB67AE8584CAA73B, 0x3C6EF372FE94F82B, 0xA54FF53A5F1D36F1,
+    0x510E527FADE682D1, 0x9B05688C2B3E6C1F, 0x1F83D9ABFB41BD6B, 0x5BE0CD19137E2179,
+};
+
+// Chaining value k lives in State words 2k (low half) and 2k + 1 (high half).
+inline std::uint64_t ChainingValue(const DigestContext& context, int k)
+{
+    return std::uint64_t{context.State[2 * k + 1]} << 32 | context.State[2 * k];
+}
+
+inline void SetChainingValue(DigestContext& context, int k, std::uint64_t value)
+{
+    context.State[2 * k] = static_cast<std::uint32_t>(value);
+    context.State[2 * k + 1] = static_cast<std::uint32_t>(value >> 32);
+}
+
+// The capital sigmas. They lie on the two chains that bound a round's speed
+// (e to the next e, a to the next a), so the three rotations are written side
+// by side: they run in parallel, where the nested form with fewer
+// instructions costs two extra steps of latency per round.
+inline std::uint64_t BigSigma0(std::uint64_t a) { return std::rotr(a, 28) ^ std::rotr(a, 34) ^ std::rotr(a, 39); }
+inline std::uint64_t BigSigma1(std::uint64_t e) { return std::rotr(e, 14) ^ std::rotr(e, 18) ^ std::rotr(e, 41); }
+
+// One round on the variables in their current roles: the first temporary sum
+// goes into the variable in the role of d, the new a into the one in the role
+// of h. The next round names the same variables one role further on, so no
+// value is ever moved between them.
+inline void Round(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t& d, std::uint64_t e, std::uint64_t f,
+                  std::uint64_t g, std::uint64_t& h, std::uint64_t k, std::uint64_t w)
+{
+    const std::uint64_t choose = ((f ^ g) & e) ^ g;
+    // The majority is symmetric; with a, the newest value, in the place of the
+    // third operand, b | c and b & c are ready a round early and only one AND
+    // and one OR wait for a.
+    const std::uint64_t majority = ((b | c) & a) | (b & c);
+    const std::uint64_t t1 = h + k + w + choose + BigSigma1(e);
+    d += t1;
+    h = t1 + BigSigma0(a) + majority;
+}
+
+// Eight rounds bring every variable back to its first role.
+inline void EightRounds(std::uint64_t& a, std::uint64_t& b, std::uint64_t& c, std::uint64_t& d, std::uint64_t& e,
+                        std::uint64_t& f, std::uint64_t& g, std::uint64_t& h, const std::uint64_t* k,
+                        const std::uint64_t* w)
+{
+    Round(a, b, c, d, e, f, g, h, k[0], w[0]);
+    Round(h, a, b, c, d, e, f, g, k[1], w[1]);
+    Round(g, h, a, b, c, d, e, f, k[2], w[2]);
+    Round(f, g, h, a, b, c, d, e, k[3], w[3]);
+    Round(e, f, g, h, a, b, c, d, k[4], w[4]);
+    Round(d, e, f, g, h, a, b, c, k[5], w[5]);
+    Round(c, d, e, f, g, h, a, b, k[6], w[6]);
+    Round(b, c, d, e, f, g, h, a, k[7], w[7]);
+}
+
+// Compresses the 128 bytes in PendingBlock into the eight chaining values.
+void SHA512ProcessBlock(DigestContext& context)
+{
+    std::uint64_t a = ChainingValue(context, 0);
+    std::uint64_t b = ChainingValue(context, 1);
+    std::uint64_t c = ChainingValue(context, 2);
+    std::uint64_t d = ChainingValue(context, 3);
+    std::uint64_t e = ChainingValue(context, 4);
+    std::uint64_t f = ChainingValue(context, 5);
+    std::uint64_t g = ChainingValue(context, 6);
+    std::uint64_t h = ChainingValue(context, 7);
+
+    // The whole schedule is expanded first, so the rounds below only read it.
+    // Fully unrolled it stays scalar: vectorised two words at a time, the
+    // loads of w[t - 7] and w[t - 15] straddle two earlier vector stores and
+    // stall on store forwarding. Off the rounds' critical chains, the small
+    // sigmas take the nested form, which needs fewer instructions.
+    std::uint64_t w[80];
+    for (int t = 0; t < 16; ++t)
+        w[t] = LoadBE64(context.PendingBlock + 8 * t);
+#pragma GCC unroll 64
+    for (int t = 16; t < 80; ++t) {
+        const std::uint64_t x = w[t - 15];
+        const std::uint64_t y = w[t - 2];
+        const std::uint64_t sigma0 = std::rotr(std::rotr(x, 7) ^ x, 1) ^ (x >> 7);
+        const std::uint64_t sigma1 = std::rotr(std::rotr(y, 42) ^ y, 19) ^ (y >> 6);
+        w[t] = sigma1 + w[t - 7] + sigma0 + w[t - 16];
+    }
+
+    for (int t = 0; t < 80; t += 8)
+        EightRounds(a, b, c, d, e, f, g, h, K + t, w + t);
+
+    SetChainingValue(context, 0, ChainingValue(context, 0) + a);
+    SetChainingValue(context, 1, ChainingValue(context, 1) + b);
+    SetChainingValue(context, 2, ChainingValue(context, 2) + c);
+    SetChainingValue(context, 3, ChainingValue(context, 3) + d);
+    SetChainingValue(context, 4, ChainingValue(context, 4) + e);
+    SetChainingValue(context, 5, ChainingValue(context, 5) + f);
+    SetChainingValue(context, 6, ChainingValue(context, 6) + g);
+    SetChainingValue(context, 7, ChainingValue(context, 7) + h);
+}
+
+// Object identifier of SHA-512: 2.16.840.1.101.3.4.2.3.
+constexpr std::uint32_t SHA512OidArcs[] = {2, 16, 840, 1, 101, 3, 4, 2, 3};
+
+} // namespace
+
+void SHA512Start(DigestContext& context)
+{
+    context = DigestContext{};
+    for (int k = 0; k < 8; ++k)
+        SetChainingValue(context, k, InitialState[k]);
+}
+
+void SHA512AddToCount(DigestContext& context, std::int32_t amount, bool isByteCount)
+{
+    // A byte count of 2^31 - 1 is 2^34 - 8 bits: the amount needs 64 bits.
+    const auto value = static_cast<std::uint64_t>(amount);
+    std::uint64_t sum = (isByteCount ? value << 3 : value) + context.BitCount[0];
+    context.BitCount[0] = static_cast<std::uint32_t>(sum);
+    // Each word takes the high half of the sum below it; the carry chain stops
+    // at the first word that does not overflow, and is lost past word 3.
+    for (int i = 1; i < 4 && (sum >> 32) != 0; ++i) {
+        sum = (sum >> 32) + context.BitCount[i];
+        context.BitCount[i] = static_cast<std::uint32_t>(sum);
+    }
+}
+
+void SHA512Add(DigestContext& context, const void* data, std::int32_t length)
+{
+    if (length <= 0)
+        return;
+    // The bits are counted before any byte is taken.
+    SHA512AddToCount(context, length, true);
+    AddThroughPendingBlock<128, SHA512ProcessBlock>(context, data, length);
+}
+
+void SHA512FinishBits(DigestContext& context, DigestBuffer& digest, std::uint8_t bits, std::int32_t bitCount)
+{
+    if (bitCount >= 1 && bitCount <= 7)
+        SHA512AddToCount(context, bitCount, false);
+    PadPendingBlock<128, 16, SHA512ProcessBlock>(context, ClosingByte(bits, bitCount));
+    for (int i = 0; i < 4; ++i)
+        StoreBE32(context.PendingBlock + 112 + 4 * i, context.BitCount[3 - i]);
+    SHA512ProcessBlock(context);
+
+    for (int k = 0; k < 8; ++k)
+        StoreBE64(digest.data() + 8 * k, ChainingValue(context, k));
+    context = DigestContext{};
+}
+
+void SHA512Finish(DigestContext& context, DigestBuffer& digest)
+{
+    SHA512FinishBits(context, digest, 0, 0);
+}
+
+constexpr HashDescriptor SHA512Descriptor{
+    .BlockLength = 128,
+    .DigestLength = 64,
+    .InitProc = SHA512Start,
+    .FinalProc = SHA512Finish,
+    .UpdateProc = SHA512Add,
+    .AlgorithmId = SHA512AlgorithmId,
+    .Name = MakeHashName("SHA512"),
+    .OidArcs = SHA512OidArcs,
+    .OidLength = std::size(SHA512OidArcs),
+    .FinalBitsProc = SHA512FinishBits,
+};
