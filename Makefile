@@ -48,7 +48,10 @@ run: build
 	./$(BUILD)/app/md5hashwerte
 
 bench: build
+	@echo "== Run 1: every case; OpenSSL uses whatever this CPU offers (SHA extensions, AVX2, ...)"
 	./$(BUILD)/bench/bench_hash
+	@echo "== Run 2: the SHA cases against OpenSSL's plain 64-bit code (its SSSE3, AVX, AVX2 and SHA-extension paths masked off)"
+	OPENSSL_ia32cap='~0x10000A0000000000:0' ./$(BUILD)/bench/bench_hash --benchmark_filter=SHA
 
 # Fuzzing: every target of fuzz/ under ASan and UBSan for FUZZ_SECONDS each,
 # starting from its seed corpus in fuzz/corpus/<target>; new inputs are kept
