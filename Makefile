@@ -8,7 +8,7 @@ SUDO       := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 # Debian packages the build, the tests, the benchmarks and the window need.
 PACKAGES := cmake make g++ pkg-config \
-            qt6-base-dev qt6-base-dev-tools libgl-dev \
+            qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libssl-dev \
             openssl coreutils xvfb xauth fonts-liberation2
 

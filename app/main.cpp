@@ -14,6 +14,7 @@ int main(int argc, char* argv[])
 
     QApplication application(argc, argv);
     MapLayoutFonts();
+    LoadGermanDialogTexts();
 
     TMD5Form MD5Form;
     MD5Form.show();

@@ -14,8 +14,10 @@
 #include <QFont>
 #include <QFontDialog>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 
 bool FirstActivation = false;
 
@@ -48,6 +50,13 @@ void MD50StartUp()
 void MapLayoutFonts()
 {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QString::fromLatin1(LayoutFontSubstitute));
+}
+
+void LoadGermanDialogTexts()
+{
+    static QTranslator translator;
+    if (translator.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
 }
 
 ShortText GroupDigest(const ShortText& text)

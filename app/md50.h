@@ -30,6 +30,10 @@ void MD50StartUp();
 // an installed sans face with similar metrics. Needs the application object.
 void MapLayoutFonts();
 
+// Gives Qt's own dialogs (files, fonts, questions) their German texts, as the
+// window has, whatever the user's language. Needs the application object.
+void LoadGermanDialogTexts();
+
 // A digest in blocks of four characters separated by single blanks, the last
 // block shorter when the length is not a multiple of four.
 ShortText GroupDigest(const ShortText& text);

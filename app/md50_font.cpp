@@ -35,7 +35,9 @@ void TMD5Form::SetUpFontDialog()
 {
     FontDialog->setObjectName(QStringLiteral("FontDialog"));
     FontDialog->setOption(QFontDialog::DontUseNativeDialog);
-    QFont initial(QStringLiteral("MS Sans Serif"));
+    // The dialog lists installed faces only: it starts on the face that stands
+    // in for the layout's "MS Sans Serif".
+    QFont initial(QFont::substitute(QStringLiteral("MS Sans Serif")));
     initial.setPointSize(8);
     FontDialog->setCurrentFont(initial);
     // The dialog offers name, style and size only: its effects (underline,

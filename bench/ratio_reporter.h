@@ -17,12 +17,14 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions the mean, which is reported after the single runs,
+        // stands for the case; without, the one run.
         for (const auto& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean"))
                 continue;
             const auto it = run.counters.find("bytes_per_second");
             if (it != run.counters.end())
-                speeds_[run.benchmark_name()] = it->second.value;
+                speeds_[run.run_name.str()] = it->second.value;
         }
     }
 
