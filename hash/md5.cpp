@@ -21,18 +21,22 @@ constexpr std::uint32_t T[64] = {
 
 constexpr std::uint32_t InitialState[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
 
-// The four auxiliary functions. F selects c or d by b with one XOR chain fewer
-// than the textbook form. G is written as the sum of two terms that never share
-// a bit: (b & d) + (c & ~d). The addition lets the compiler start summing into a
-// before b is known, which shortens MD5's dependency chain.
+// The auxiliary functions, written so that few operations wait for b, the
+// value each step computes last. F as ((c ^ d) & b) ^ d: two operations after b
+// instead of three. G (in the step below) as the sum (c & ~d) + (d & b) of two
+// terms that never share a bit: the first is added before b is known. H and I
+// apply b last.
 inline std::uint32_t F(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return ((c ^ d) & b) ^ d; }
-inline std::uint32_t H(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return b ^ c ^ d; }
+inline std::uint32_t H(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return (c ^ d) ^ b; }
 inline std::uint32_t I(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return c ^ (b | ~d); }
 
-#define MD5_STEP_F(a, b, c, d, k, s, i) a = b + std::rotl(a + F(b, c, d) + x[k] + T[i], s)
-#define MD5_STEP_G(a, b, c, d, k, s, i) a = b + std::rotl(a + x[k] + T[i] + (d & b) + (c & ~d), s)
-#define MD5_STEP_H(a, b, c, d, k, s, i) a = b + std::rotl(a + H(b, c, d) + x[k] + T[i], s)
-#define MD5_STEP_I(a, b, c, d, k, s, i) a = b + std::rotl(a + I(b, c, d) + x[k] + T[i], s)
+// Each step sums the terms that do not depend on b, the value computed last,
+// before the one that does, so only the function of b, one addition, the
+// rotation and the final addition lie on the chain from step to step.
+#define MD5_STEP_F(a, b, c, d, k, s, i) a = b + std::rotl(a + x[k] + T[i] + F(b, c, d), s)
+#define MD5_STEP_G(a, b, c, d, k, s, i) a = b + std::rotl(a + x[k] + T[i] + (c & ~d) + (d & b), s)
+#define MD5_STEP_H(a, b, c, d, k, s, i) a = b + std::rotl(a + x[k] + T[i] + H(b, c, d), s)
+#define MD5_STEP_I(a, b, c, d, k, s, i) a = b + std::rotl(a + x[k] + T[i] + I(b, c, d), s)
 
 // One RFC 1321 block transform of the 64 bytes at `block` into State[0..3].
 void MD5ProcessBlock(DigestContext& context, const std::uint8_t* block)
