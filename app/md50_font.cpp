@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 
@@ -37,7 +38,7 @@ void TMD5Form::SetUpFontDialog()
     FontDialog->setOption(QFontDialog::DontUseNativeDialog);
     // The dialog lists installed faces only: it starts on the face that stands
     // in for the layout's "MS Sans Serif".
-    QFont initial(QFont::substitute(QStringLiteral("MS Sans Serif")));
+    QFont initial(QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family());
     initial.setPointSize(8);
     FontDialog->setCurrentFont(initial);
     // The dialog offers name, style and size only: its effects (underline,

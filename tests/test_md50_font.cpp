@@ -55,7 +55,7 @@ TEST_F(FontTest, WithoutAStoredFontTheLaidOutFontsStay)
     EXPECT_EQ(ListFont().family(), "MS Sans Serif");
     EXPECT_EQ(ListFont().pointSize(), 10);
     const QFont shown = DialogFont();
-    EXPECT_EQ(shown.family(), QFont::substitute("MS Sans Serif")); // the face that stands in for it
+    EXPECT_EQ(shown.family(), "Liberation Sans"); // the face that stands in for "MS Sans Serif"
     EXPECT_EQ(shown.pointSize(), 8);
 }
 
