@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -84,29 +85,46 @@ const std::string& BigFile()
 
 constexpr std::int64_t BigFileSize = std::int64_t{1} << 30;
 
+// The file cases are timed by the CPU time they use (user and system, of this
+// process for FileMD5 and of the child for the commands), so a busy machine
+// does not tilt the comparison the way wall-clock time would.
+double CpuSeconds(int who)
+{
+    rusage usage{};
+    ::getrusage(who, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void BM_FileMD5_Ours(benchmark::State& state)
 {
     const auto& path = BigFile();
-    for (auto _ : state)
+    for (auto _ : state) {
+        const double start = CpuSeconds(RUSAGE_SELF);
         benchmark::DoNotOptimize(FileMD5(path));
+        state.SetIterationTime(CpuSeconds(RUSAGE_SELF) - start);
+    }
     state.SetBytesProcessed(state.iterations() * BigFileSize);
 }
-BENCHMARK(BM_FileMD5_Ours)->Name("FileMD5_1GiB/ours")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FileMD5_Ours)->Name("FileMD5_1GiB/ours")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void RunCommand(benchmark::State& state, const std::string& command)
 {
     const auto& path = BigFile();
     const std::string line = command + " '" + path + "' > /dev/null";
-    for (auto _ : state)
+    for (auto _ : state) {
+        const double start = CpuSeconds(RUSAGE_CHILDREN);
         if (std::system(line.c_str()) != 0)
             state.SkipWithError(("failed: " + command).c_str());
+        state.SetIterationTime(CpuSeconds(RUSAGE_CHILDREN) - start);
+    }
     state.SetBytesProcessed(state.iterations() * BigFileSize);
 }
 
 void BM_FileMD5_Md5sum(benchmark::State& state) { RunCommand(state, "md5sum"); }
-BENCHMARK(BM_FileMD5_Md5sum)->Name("FileMD5_1GiB/md5sum")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FileMD5_Md5sum)->Name("FileMD5_1GiB/md5sum")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_FileMD5_OpensslDgst(benchmark::State& state) { RunCommand(state, "openssl dgst -md5"); }
-BENCHMARK(BM_FileMD5_OpensslDgst)->Name("FileMD5_1GiB/openssl-dgst")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FileMD5_OpensslDgst)->Name("FileMD5_1GiB/openssl-dgst")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace

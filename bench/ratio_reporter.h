@@ -2,8 +2,9 @@
 
 // Prints, after the usual table, how fast our code runs against each peer that
 // was measured beside it. Benchmarks are named "<case>/ours" and
-// "<case>/<peer>"; the ratio is ours' bytes per second over the peer's, so 1.0
-// means as fast and above 1.0 faster.
+// "<case>/<peer>" (Google Benchmark may append the same options to both); the
+// ratio is ours' bytes per second over the peer's, so 1.0 means as fast and
+// above 1.0 faster. Speeds are printed in MB/s (10^6 bytes).
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +44,7 @@ public:
                     continue;
                 if (peerName.size() < suffix.size() || peerName.compare(peerName.size() - suffix.size(), suffix.size(), suffix) != 0)
                     continue;
-                const std::string peer = peerName.substr(group.size() + 1);
+                const std::string peer = peerName.substr(group.size() + 1, peerName.size() - group.size() - 1 - suffix.size());
                 std::printf("%-40s %10.3f %14.1f\n", (group + ": ours / " + peer).c_str(), speed / peerSpeed, speed / 1e6);
             }
         }
