@@ -57,21 +57,29 @@ inline void SetChainingValue(DigestContext& context, int k, std::uint64_t value)
 inline std::uint64_t BigSigma0(std::uint64_t a) { return std::rotr(a, 28) ^ std::rotr(a, 34) ^ std::rotr(a, 39); }
 inline std::uint64_t BigSigma1(std::uint64_t e) { return std::rotr(e, 14) ^ std::rotr(e, 18) ^ std::rotr(e, 41); }
 
-// One round on the variables in their current roles: the first temporary sum
-// goes into the variable in the role of d, the new a into the one in the role
-// of h. The next round names the same variables one role further on, so no
-// value is ever moved between them.
+// One round on the variables in their current roles: the new e goes into the
+// variable in the role of d, the new a into the one in the role of h. The next
+// round names the same variables one role further on, so no value is ever
+// moved between them.
+//
+// The new e takes its own sum instead of adding the first temporary sum t1 to
+// d: d, h, K and w are old, so d + h + K + w is ready long before e, and the
+// new e waits for the choice and Sigma1 of this round only, not for one more
+// addition of t1 (measured about 1 % faster).
+//
+// The majority is written as two added terms: where b and c agree it is
+// their common bit (b & c), where they differ it is a's bit (a & (b ^ c)).
+// The two terms never share a bit, so their sum equals the OR form. b & c and
+// b ^ c are ready a round early, and only one AND waits for a, the newest
+// value (measured about 1 % faster than ((b | c) & a) | (b & c)).
 inline void Round(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t& d, std::uint64_t e, std::uint64_t f,
                   std::uint64_t g, std::uint64_t& h, std::uint64_t k, std::uint64_t w)
 {
     const std::uint64_t choose = ((f ^ g) & e) ^ g;
-    // The majority is symmetric; with a, the newest value, in the place of the
-    // third operand, b | c and b & c are ready a round early and only one AND
-    // and one OR wait for a.
-    const std::uint64_t majority = ((b | c) & a) | (b & c);
-    const std::uint64_t t1 = h + k + w + choose + BigSigma1(e);
-    d += t1;
-    h = t1 + BigSigma0(a) + majority;
+    const std::uint64_t early = h + k + w;
+    const std::uint64_t t1 = early + choose + BigSigma1(e);
+    d = d + early + choose + BigSigma1(e);
+    h = t1 + (b & c) + (a & (b ^ c)) + BigSigma0(a);
 }
 
 // Eight rounds bring every variable back to its first role.
