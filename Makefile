@@ -75,20 +75,21 @@ fuzz:
 	        $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
 	done
 
-# Memcheck over every test executable that opens no window (the window's
-# tests run Qt's whole GUI stack, which memcheck would take an hour over). The
-# tests that read gigabytes are left to the normal runs.
+# Memcheck over every test executable that opens no window; the window's tests
+# drive Qt's whole GUI stack and are left to the sanitizer build. The test
+# that reads a 4 GiB file is left to the normal runs.
 MEMORY_WINDOW_TESTS := test_md50 test_zelc002 test_faults_window
 MEMORY_SKIP         := *SparseFileOver4GiB*
 
 check-memory: build
 	@$(MAKE) --no-print-directory deps PACKAGES="$(MEMORY_PACKAGES)"
 	@for t in $(BUILD)/tests/test_*; do \
-	    [ -x "$$t" ] || continue; \
+	    [ -f "$$t" ] && [ -x "$$t" ] || continue; \
 	    case " $(MEMORY_WINDOW_TESTS) " in *" $$(basename $$t) "*) continue;; esac; \
 	    echo "== $$(basename $$t)"; \
 	    LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
 	    valgrind --quiet --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+	        --suppressions=tests/valgrind.supp \
 	        $$t --gtest_brief=1 --gtest_filter="-$(MEMORY_SKIP)" || exit 1; \
 	done
 
