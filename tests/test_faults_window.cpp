@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -18,6 +18,9 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+
+#include <ostream>
+#include <string>
 
 #include <unistd.h>
 
@@ -105,10 +108,20 @@ TEST_F(WindowTest, SaveTargetThatIsAFolderIsOpenedNotOverwritten)
 // Ways in which the settings store can be unusable when the window starts.
 enum class Damage { Garbage, FolderInPlace, ConfigFolderIsFile, LinkLoop, Unreadable };
 
-std::string DamageName(const ::testing::TestParamInfo<Damage>& info)
+const char* NameOf(Damage damage)
 {
     static const char* const Names[] = {"Garbage", "FolderInPlace", "ConfigFolderIsFile", "LinkLoop", "Unreadable"};
-    return Names[static_cast<int>(info.param)];
+    return Names[static_cast<int>(damage)];
+}
+
+void PrintTo(Damage damage, std::ostream* out)
+{
+    *out << NameOf(damage);
+}
+
+std::string DamageName(const ::testing::TestParamInfo<Damage>& info)
+{
+    return NameOf(info.param);
 }
 
 class DamagedStoreTest : public FreshStartTest, public ::testing::WithParamInterface<Damage> {
