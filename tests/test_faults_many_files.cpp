@@ -4,6 +4,8 @@
 
 #include "window_fixture.h"
 
+#include "app/filedialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -11,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QListView>
 #include <QTest>
 
@@ -137,11 +140,19 @@ TEST_F(ManyFilesTest, ThousandFilesAgreeWithMd5sumInBoundedMemory)
 
     ChooseAllInTheDialog();
     const auto rows = Rows();
+    // The rows follow the dialog's order, which is its own affair (it depends
+    // on how far it has sorted the folder); every file comes once.
+    const QStringList chosen = Child<TFileDialog>(*window_, "OpenDialog")->Files();
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(FileCount));
+    ASSERT_EQ(chosen.size(), FileCount);
+    QStringList listed;
     for (int i = 0; i < FileCount; ++i) {
-        EXPECT_EQ(rows[i].first, names[i]); // in the list's order, which is by name
+        EXPECT_EQ(rows[i].first, QFileInfo(chosen[i]).fileName());
         EXPECT_EQ(rows[i].second, expected.at(rows[i].first)) << rows[i].first.toStdString();
+        listed << rows[i].first;
     }
+    listed.sort();
+    EXPECT_EQ(listed, names);
 
     // An option change reads every file again, with no dialog around it: the
     // peak grows by what the rows and the reading cost, not by the files.

@@ -37,15 +37,15 @@ TEST_F(WindowTest, ChosenFileThatVanishesGetsAnEmptyDigestAtTheNextRebuild)
     Write("gone", "abc");
     Write("stays", "");
     Choose({"gone", "stays"});
-    ASSERT_EQ(Rows(), (RowList{{"gone", DigestOfAbc}, {"stays", "D41D8CD98F00B204E9800998ECF8427E"}}));
+    ASSERT_EQ(Rows(), InDialogOrder({{"gone", DigestOfAbc}, {"stays", "D41D8CD98F00B204E9800998ECF8427E"}}));
 
     ASSERT_TRUE(QFile::remove(folder_.filePath("gone")));
     Get<QCheckBox>("CGruppe")->click();
-    EXPECT_EQ(Rows(), (RowList{{"gone", ""}, {"stays", GroupedDigestOfEmpty}}));
+    EXPECT_EQ(Rows(), InDialogOrder({{"gone", ""}, {"stays", GroupedDigestOfEmpty}}));
 
     ASSERT_TRUE(QDir(folder_.path()).mkdir("gone"));
     Get<QRadioButton>("RKlein")->click();
-    EXPECT_EQ(Rows(), (RowList{{"gone", ""}, {"stays", GroupedDigestOfEmpty.toLower()}}));
+    EXPECT_EQ(Rows(), InDialogOrder({{"gone", ""}, {"stays", GroupedDigestOfEmpty.toLower()}}));
 }
 
 // The save dialog, given the full path of an existing folder as the file

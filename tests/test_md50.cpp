@@ -25,15 +25,18 @@ namespace {
 const QString DigestOfAbc = QStringLiteral("900150983CD24FB0D6963F7D28E17F72");
 const QString DigestOfEmpty = QStringLiteral("D41D8CD98F00B204E9800998ECF8427E");
 
+// The rows follow the order in which the dialog returns the chosen files
+// (which order that is, is the dialog's own affair).
 TEST_F(WindowTest, ChosenFilesAreListedInTheDialogsOrder)
 {
     Write("b.txt", "abc");
     Write("a.txt", "");
     Write("c.txt", "message digest");
     Choose({"b.txt", "a.txt", "c.txt"});
-    EXPECT_EQ(Rows(), (RowList{{"b.txt", DigestOfAbc},
-                            {"a.txt", DigestOfEmpty},
-                            {"c.txt", "F96B697D7CB7938D525A2F31AAF161D0"}}));
+    ASSERT_EQ(ChosenNames().size(), 3);
+    EXPECT_EQ(Rows(), InDialogOrder({{"b.txt", DigestOfAbc},
+                                     {"a.txt", DigestOfEmpty},
+                                     {"c.txt", "F96B697D7CB7938D525A2F31AAF161D0"}}));
 }
 
 TEST_F(WindowTest, OneFileGivesOneRow)
@@ -64,10 +67,10 @@ TEST_F(WindowTest, FileThatCannotBeReadGetsAnEmptyDigest)
     ASSERT_EQ(::mkfifo(folder_.filePath("pipe").toLocal8Bit().constData(), 0600), 0);
     Write("after", "abc");
     Choose({"pipe", "after"});
-    EXPECT_EQ(Rows(), (RowList{{"pipe", ""}, {"after", DigestOfAbc}}));
+    EXPECT_EQ(Rows(), InDialogOrder({{"pipe", ""}, {"after", DigestOfAbc}}));
     Get<QCheckBox>("CGruppe")->click(); // grouping leaves the empty digest empty
     Get<QRadioButton>("RKlein")->click();
-    EXPECT_EQ(Rows()[0].second, "");
+    EXPECT_EQ(Rows(), InDialogOrder({{"pipe", ""}, {"after", "9001 5098 3cd2 4fb0 d696 3f7d 28e1 7f72"}}));
 }
 
 // A file deep down, its path longer than the 255 characters a text holds, is

@@ -77,11 +77,16 @@ TEST_F(ReportTest, RowsFollowInTheListsOrderWithTheDigestIn45Columns)
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder_.filePath("pipe")).constData(), 0600), 0);
     Choose({"b", "a", "pipe"});
     Save("out.txt");
+    const std::map<QString, std::string> expected = {
+        {"b", DigestOfAbc + std::string(13, ' ') + "b"},
+        {"a", "D41D8CD98F00B204E9800998ECF8427E" + std::string(13, ' ') + "a"},
+        {"pipe", std::string(45, ' ') + "pipe"}, // a file that cannot be read
+    };
     const auto lines = Lines(Read("out.txt"));
     ASSERT_EQ(lines.size(), 8u);
-    EXPECT_EQ(lines[5], DigestOfAbc + std::string(13, ' ') + "b");
-    EXPECT_EQ(lines[6], "D41D8CD98F00B204E9800998ECF8427E" + std::string(13, ' ') + "a");
-    EXPECT_EQ(lines[7], std::string(45, ' ') + "pipe"); // a file that cannot be read
+    const auto rows = Rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(lines[5 + i], expected.at(rows[i].first));
 }
 
 TEST_F(ReportTest, DigestsAreWrittenAsShown)
@@ -118,10 +123,15 @@ TEST_F(ReportTest, NamesKeepTheirBytesAndCutsKeepCharactersWhole)
     Write(straddling, "abc");
     Choose({umlauts, straddling});
     Save("out.txt");
+    const std::map<QString, std::string> expected = {
+        {umlauts, DigestOfAbc + std::string(13, ' ') + umlauts.toStdString()},
+        {straddling, DigestOfAbc + std::string(13, ' ') + std::string(209, 's')},
+    };
     const auto lines = Lines(Read("out.txt"));
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[5], DigestOfAbc + std::string(13, ' ') + umlauts.toStdString());
-    EXPECT_EQ(lines[6], DigestOfAbc + std::string(13, ' ') + std::string(209, 's'));
+    const auto rows = Rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(lines[5 + i], expected.at(rows[i].first));
 }
 
 TEST_F(ReportTest, SavingOverAFileReplacesItsWholeContent)

@@ -3,20 +3,25 @@
 // Fixtures for the window's tests: each test gets its own configuration folder
 // (so a settings store of its own) and its own folder of files to choose.
 
+#include "app/filedialog.h"
 #include "app/md50.h"
 #include "platform/stregini.h"
 #include "window_driver.h"
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 // A program start without the window yet: tests first put values in the
 // store, then Open() the window as the program would.
@@ -77,6 +82,25 @@ protected:
     }
 
     void Choose(const QStringList& names) { ConfirmFileDialog(*window_, "BCalc", folder_.path(), names); }
+
+    // The chosen files' names in the order the open dialog returned them; the
+    // rows follow that order, whichever it is.
+    QStringList ChosenNames()
+    {
+        QStringList names;
+        for (const QString& path : Child<TFileDialog>(*window_, "OpenDialog")->Files())
+            names << QFileInfo(path).fileName();
+        return names;
+    }
+
+    // The rows expected for the chosen files, given each file's shown digest.
+    std::vector<std::pair<QString, QString>> InDialogOrder(const std::map<QString, QString>& digests)
+    {
+        std::vector<std::pair<QString, QString>> rows;
+        for (const QString& name : ChosenNames())
+            rows.emplace_back(name, digests.count(name) ? digests.at(name) : QStringLiteral("<not chosen>"));
+        return rows;
+    }
     auto Rows() { return ListRows(*window_); }
     template <class T>
     T* Get(const char* name)
