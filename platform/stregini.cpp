@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -139,6 +140,22 @@ std::string ProblemOf(QSettings& settings, const QString& file, const FileVersio
     return {};
 }
 
+// Why the store's place holds no usable file, or empty when it holds a regular
+// file or nothing yet. Anything else is left alone and counts as damage: a
+// FIFO would block QSettings' open for good, a device or a link that leads
+// nowhere is no store, and replacing it would destroy what the user put there.
+std::string PlaceProblem(const std::string& location)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::symlink_status(location, error).type() == fs::file_type::not_found)
+        return {};
+    const fs::file_status target = fs::status(location, error);
+    if (error || !fs::is_regular_file(target))
+        return "is not a regular file";
+    return {};
+}
+
 // Reports a failed operation: an exception while the switch is on. Returns
 // when the switch is off, so the caller goes on with its fallback.
 void Fail(const std::string& message)
@@ -177,6 +194,10 @@ std::string TStRegIni::ReadString(std::string_view name, std::string_view defaul
         Fail(what + ": no configuration folder");
         return std::string(defaultValue);
     }
+    if (const std::string problem = PlaceProblem(location_); !problem.empty()) {
+        Fail(what + ": " + problem);
+        return std::string(defaultValue);
+    }
     // A fresh QSettings per operation re-reads the store when another process
     // has changed it, and its status tells about this operation alone.
     const QString file = QString::fromStdString(location_);
@@ -197,6 +218,10 @@ void TStRegIni::WriteString(std::string_view name, std::string_view value)
     const std::string what = "settings store: writing " + QualifiedName(name) + " to " + location_;
     if (location_.empty()) {
         Fail(what + ": no configuration folder");
+        return;
+    }
+    if (const std::string problem = PlaceProblem(location_); !problem.empty()) {
+        Fail(what + ": " + problem);
         return;
     }
     const QString file = QString::fromStdString(location_);

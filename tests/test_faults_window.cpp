@@ -23,6 +23,7 @@
 #include <string>
 
 #include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -106,11 +107,11 @@ TEST_F(WindowTest, SaveTargetThatIsAFolderIsOpenedNotOverwritten)
 }
 
 // Ways in which the settings store can be unusable when the window starts.
-enum class Damage { Garbage, FolderInPlace, ConfigFolderIsFile, LinkLoop, Unreadable };
+enum class Damage { Garbage, FolderInPlace, ConfigFolderIsFile, LinkLoop, Unreadable, Fifo };
 
 const char* NameOf(Damage damage)
 {
-    static const char* const Names[] = {"Garbage", "FolderInPlace", "ConfigFolderIsFile", "LinkLoop", "Unreadable"};
+    static const char* const Names[] = {"Garbage", "FolderInPlace", "ConfigFolderIsFile", "LinkLoop", "Unreadable", "Fifo"};
     return Names[static_cast<int>(damage)];
 }
 
@@ -166,6 +167,9 @@ protected:
         case Damage::LinkLoop: // opening it fails with ELOOP, even for root
             ASSERT_EQ(::symlink("md5hashwerte.ini", file.constData()), 0);
             break;
+        case Damage::Fifo: // opening it for reading would wait for a writer forever
+            ASSERT_EQ(::mkfifo(file.constData(), 0600), 0);
+            break;
         }
     }
 
@@ -210,16 +214,12 @@ TEST_P(DamagedStoreTest, WindowStartsWithDefaultsAndClosesCleanly)
 
     window_->close();
     EXPECT_FALSE(window_->isVisible());
-    // A link that leads nowhere holds no store at all, so the close may put a
-    // new one in its place; every other damage stays for the user to see.
-    if (GetParam() != Damage::LinkLoop) {
-        EXPECT_EQ(Snapshot(), before);
-    }
+    EXPECT_EQ(Snapshot(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedStoreTest,
                          ::testing::Values(Damage::Garbage, Damage::FolderInPlace, Damage::ConfigFolderIsFile,
-                                           Damage::LinkLoop, Damage::Unreadable),
+                                           Damage::LinkLoop, Damage::Unreadable, Damage::Fifo),
                          DamageName);
 
 // Two copies of the program, each with other options, close at the same
