@@ -4,6 +4,8 @@
 #include "hash/md5.h"
 #include "hash/qorhash.h"
 
+#include "chunk_data.h"
+
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
@@ -16,19 +18,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::size_t Chunk = 16384;
-
-const std::vector<std::uint8_t>& ChunkData()
-{
-    static const std::vector<std::uint8_t> data = [] {
-        std::vector<std::uint8_t> d(Chunk);
-        for (std::size_t i = 0; i < d.size(); ++i)
-            d[i] = static_cast<std::uint8_t>(i * 131 + 17);
-        return d;
-    }();
-    return data;
-}
 
 void BM_MD5_Ours(benchmark::State& state)
 {

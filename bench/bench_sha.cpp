@@ -4,6 +4,8 @@
 #include "hash/sha256.h"
 #include "hash/sha512.h"
 
+#include "chunk_data.h"
+
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
@@ -11,19 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::size_t Chunk = 16384;
-
-const std::vector<std::uint8_t>& ChunkData()
-{
-    static const std::vector<std::uint8_t> data = [] {
-        std::vector<std::uint8_t> d(Chunk);
-        for (std::size_t i = 0; i < d.size(); ++i)
-            d[i] = static_cast<std::uint8_t>(i * 131 + 17);
-        return d;
-    }();
-    return data;
-}
 
 template <HashInitProc Start, HashUpdateProc Add, HashFinalProc Finish>
 void Ours(benchmark::State& state)

@@ -4,6 +4,7 @@
 // bytes that were read.
 
 #include "hash/qorhash.h"
+#include "md5sum.h"
 
 #include <gtest/gtest.h>
 
@@ -44,15 +45,7 @@ std::string Md5sumOf(const fs::path& folder, const std::string& content)
 {
     const auto path = folder / "md5sum-input";
     std::ofstream(path, std::ios::binary) << content;
-    const std::string command = "md5sum '" + path.string() + "'";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    char line[64] = {};
-    if (!pipe || !std::fgets(line, sizeof line, pipe.get()))
-        return "md5sum failed";
-    std::string digest(line, 32);
-    for (char& c : digest)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return digest;
+    return Md5sumOfFile(path.string());
 }
 
 // The reader handed to FileMD5. After read number `changeAfter` (counting from

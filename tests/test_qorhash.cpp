@@ -1,4 +1,5 @@
 #include "hash/qorhash.h"
+#include "md5sum.h"
 
 #include <gtest/gtest.h>
 
@@ -32,20 +33,6 @@ protected:
         return path;
     }
 
-    // The digest md5sum gives, in upper case as FileMD5 returns it.
-    static std::string Md5sum(const std::string& path)
-    {
-        const std::string command = "md5sum '" + path + "'";
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-        char line[64] = {};
-        if (!pipe || !std::fgets(line, sizeof line, pipe.get()))
-            return "md5sum failed";
-        std::string digest(line, 32);
-        for (char& c : digest)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return digest;
-    }
-
     fs::path dir_;
 };
 
@@ -61,7 +48,7 @@ TEST_F(FileMD5Test, ChunkBoundariesAgreeWithMd5sum)
         for (std::size_t i = 0; i < size; ++i)
             content[i] = static_cast<char>(i * 7 + 3);
         const auto path = Write("data" + std::to_string(size), content);
-        EXPECT_EQ(FileMD5(path), Md5sum(path)) << size;
+        EXPECT_EQ(FileMD5(path), Md5sumOfFile(path)) << size;
     }
 }
 
@@ -129,7 +116,7 @@ std::int64_t FlakyRead(int fd, void* buffer, std::size_t count, std::int64_t off
 TEST_F(FileMD5Test, ReadErrorsAreRetriedAndAPersistentOneGivesNoDigest)
 {
     const auto path = Write("big", std::string(5 * 16384 + 100, 'q'));
-    const auto expected = Md5sum(path);
+    const auto expected = Md5sumOfFile(path);
 
     struct Case {
         int failFrom, failCount;
@@ -168,7 +155,7 @@ TEST_F(FileMD5Test, SparseFileOver4GiBAgreesWithMd5sum)
         out << "tail";
     }
     ASSERT_EQ(fs::file_size(path), Size);
-    EXPECT_EQ(FileMD5(path), Md5sum(path));
+    EXPECT_EQ(FileMD5(path), Md5sumOfFile(path));
 }
 
 } // namespace
