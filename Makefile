@@ -89,7 +89,6 @@ check-memory: build
 	    echo "== $$(basename $$t)"; \
 	    LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
 	    valgrind --quiet --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
-	        --suppressions=tests/valgrind.supp \
 	        $$t --gtest_brief=1 --gtest_filter="-$(MEMORY_SKIP)" || exit 1; \
 	done
 

@@ -7,6 +7,7 @@
 #include <QDir>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,11 @@ struct DamageCase {
     bool readFails;
     bool writeFails;
 };
+
+void PrintTo(const DamageCase& c, std::ostream* out)
+{
+    *out << DamageName(c.damage);
+}
 
 class StRegIniDamaged : public TempSettingsStore, public ::testing::WithParamInterface<DamageCase> {};
 
