@@ -96,7 +96,7 @@ void AddThroughPendingBlock(DigestContext& context, const void* data, std::int32
     context.PendingCount = static_cast<std::int32_t>(remaining);
 }
 
-// The first half of every SHA finish: puts `closingByte` at PendingCount (the
+// The first half of every finish: puts `closingByte` at PendingCount (the
 // count is not advanced) and zeros after it. When the last LengthFieldBytes
 // of the block are not free, that block is compressed and a fresh all-zero one
 // begins. Afterwards the caller writes the length into the last

@@ -124,6 +124,11 @@ void MD5ProcessBlock(DigestContext& context, const std::uint8_t* block)
     context.State[3] += d;
 }
 
+void MD5ProcessPendingBlock(DigestContext& context)
+{
+    MD5ProcessBlock(context, context.PendingBlock);
+}
+
 #undef MD5_STEP_F
 #undef MD5_STEP_G
 #undef MD5_STEP_H
@@ -173,20 +178,13 @@ void MD5Add16(DigestContext& context, const void* data, std::uint16_t length)
 
 void MD5FinishBits(DigestContext& context, DigestBuffer& digest, std::uint8_t bits, std::int32_t bitCount)
 {
-    const auto pending = static_cast<std::size_t>(context.PendingCount);
-    context.PendingBlock[pending] = ClosingByte(bits, bitCount);
     if (bitCount >= 1 && bitCount <= 7)
         AddToBitCount64(context.BitCount, static_cast<std::uint32_t>(bitCount));
-    std::memset(context.PendingBlock + pending + 1, 0, 63 - pending);
-
-    // No room left for the 8-byte length: it goes into a block of its own.
-    if (pending >= 56) {
-        MD5ProcessBlock(context, context.PendingBlock);
-        std::memset(context.PendingBlock, 0, 56);
-    }
+    // With no room left for the 8-byte length it goes into a block of its own.
+    PadPendingBlock<64, 8, MD5ProcessPendingBlock>(context, ClosingByte(bits, bitCount));
     StoreLE32(context.PendingBlock + 56, context.BitCount[0]);
     StoreLE32(context.PendingBlock + 60, context.BitCount[1]);
-    MD5ProcessBlock(context, context.PendingBlock);
+    MD5ProcessPendingBlock(context);
 
     digest.fill(0);
     for (int i = 0; i < 4; ++i)
