@@ -4,7 +4,7 @@
 #include "hash/md5.h"
 #include "hash/qorhash.h"
 
-#include "chunk_data.h"
+#include "chunk_cases.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -19,37 +19,8 @@
 
 namespace {
 
-void BM_MD5_Ours(benchmark::State& state)
-{
-    const auto& data = ChunkData();
-    DigestContext context;
-    MD5Start(context);
-    for (auto _ : state) {
-        MD5Add16(context, data.data(), static_cast<std::uint16_t>(data.size()));
-        benchmark::DoNotOptimize(context.State[0]);
-    }
-    DigestBuffer digest;
-    MD5Finish(context, digest);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
-}
-BENCHMARK(BM_MD5_Ours)->Name("MD5_16KiB/ours");
-
-void BM_MD5_OpenSSL(benchmark::State& state)
-{
-    const auto& data = ChunkData();
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
-    for (auto _ : state) {
-        EVP_DigestUpdate(ctx, data.data(), data.size());
-        benchmark::ClobberMemory();
-    }
-    unsigned char out[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(ctx, out, &length);
-    EVP_MD_CTX_free(ctx);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
-}
-BENCHMARK(BM_MD5_OpenSSL)->Name("MD5_16KiB/openssl");
+BENCHMARK(OursOnChunks<MD5Start, MD5Add, MD5Finish>)->Name("MD5_16KiB/ours");
+BENCHMARK_CAPTURE(OpenSSLOnChunks, md5, EVP_md5())->Name("MD5_16KiB/openssl");
 
 // The 1 GiB file, made once and read once so it sits in the page cache.
 const std::string& BigFile()
