@@ -112,15 +112,7 @@ protected:
             ASSERT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) == FileCount; }, 30000));
             list->setFocus();
             QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
-            auto* buttons = fileDialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-            ASSERT_NE(buttons, nullptr);
-            for (QAbstractButton* button : buttons->buttons())
-                if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                    button->click();
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the open dialog did not accept the selection";
-                dialog->reject();
-            }
+            AcceptFileDialog(fileDialog, "the selection of every file");
         });
         Get<QPushButton>("BCalc")->click();
     }

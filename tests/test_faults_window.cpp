@@ -27,7 +27,6 @@
 
 namespace {
 
-const QString DigestOfAbc = QStringLiteral("900150983CD24FB0D6963F7D28E17F72");
 const QString GroupedDigestOfEmpty = QStringLiteral("D41D 8CD9 8F00 B204 E980 0998 ECF8 427E");
 
 // A chosen file deleted before the next rebuild gets an empty digest; the
@@ -38,7 +37,7 @@ TEST_F(WindowTest, ChosenFileThatVanishesGetsAnEmptyDigestAtTheNextRebuild)
     Write("gone", "abc");
     Write("stays", "");
     Choose({"gone", "stays"});
-    ASSERT_EQ(Rows(), InDialogOrder({{"gone", DigestOfAbc}, {"stays", "D41D8CD98F00B204E9800998ECF8427E"}}));
+    ASSERT_EQ(Rows(), InDialogOrder({{"gone", DigestOfAbc}, {"stays", DigestOfEmpty}}));
 
     ASSERT_TRUE(QFile::remove(folder_.filePath("gone")));
     Get<QCheckBox>("CGruppe")->click();

@@ -22,8 +22,6 @@
 
 namespace {
 
-const QString DigestOfAbc = QStringLiteral("900150983CD24FB0D6963F7D28E17F72");
-const QString DigestOfEmpty = QStringLiteral("D41D8CD98F00B204E9800998ECF8427E");
 
 // The rows follow the order in which the dialog returns the chosen files
 // (which order that is, is the dialog's own affair).

@@ -17,7 +17,7 @@
 namespace {
 
 const std::string HeaderLine4 = "Hashwerte" + std::string(36, ' ') + "Dateiname";
-const std::string DigestOfAbc = "900150983CD24FB0D6963F7D28E17F72";
+const std::string AbcDigest = DigestOfAbc.toStdString();
 
 class ReportTest : public WindowTest {
 protected:
@@ -78,8 +78,8 @@ TEST_F(ReportTest, RowsFollowInTheListsOrderWithTheDigestIn45Columns)
     Choose({"b", "a", "pipe"});
     Save("out.txt");
     const std::map<QString, std::string> expected = {
-        {"b", DigestOfAbc + std::string(13, ' ') + "b"},
-        {"a", "D41D8CD98F00B204E9800998ECF8427E" + std::string(13, ' ') + "a"},
+        {"b", AbcDigest + std::string(13, ' ') + "b"},
+        {"a", DigestOfEmpty.toStdString() + std::string(13, ' ') + "a"},
         {"pipe", std::string(45, ' ') + "pipe"}, // a file that cannot be read
     };
     const auto lines = Lines(Read("out.txt"));
@@ -109,7 +109,7 @@ TEST_F(ReportTest, LongNameIsCutSoItsLineHas255Characters)
     Save("out.txt");
     const auto lines = Lines(Read("out.txt"));
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[5], DigestOfAbc + std::string(13, ' ') + std::string(210, 'n'));
+    EXPECT_EQ(lines[5], AbcDigest + std::string(13, ' ') + std::string(210, 'n'));
 }
 
 // Names are written as the file system spells them (UTF-8 here), and a cut
@@ -124,8 +124,8 @@ TEST_F(ReportTest, NamesKeepTheirBytesAndCutsKeepCharactersWhole)
     Choose({umlauts, straddling});
     Save("out.txt");
     const std::map<QString, std::string> expected = {
-        {umlauts, DigestOfAbc + std::string(13, ' ') + umlauts.toStdString()},
-        {straddling, DigestOfAbc + std::string(13, ' ') + std::string(209, 's')},
+        {umlauts, AbcDigest + std::string(13, ' ') + umlauts.toStdString()},
+        {straddling, AbcDigest + std::string(13, ' ') + std::string(209, 's')},
     };
     const auto lines = Lines(Read("out.txt"));
     ASSERT_EQ(lines.size(), 7u);

@@ -47,17 +47,22 @@ void ConfirmFileDialog(QWidget& window, const char* buttonName, const QString& f
         for (const QString& name : names)
             typed += QLatin1Char('"') + name + QStringLiteral("\" ");
         nameEdit->setText(names.size() == 1 ? names.front() : typed.trimmed());
-        auto* buttons = fileDialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        ASSERT_NE(buttons, nullptr);
-        for (QAbstractButton* button : buttons->buttons())
-            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                button->click();
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << "the file dialog did not accept " << typed.toStdString();
-            dialog->reject();
-        }
+        AcceptFileDialog(fileDialog, typed.toStdString());
     });
     Child<QAbstractButton>(window, buttonName)->click();
+}
+
+void AcceptFileDialog(QFileDialog* dialog, const std::string& what)
+{
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_NE(buttons, nullptr);
+    for (QAbstractButton* button : buttons->buttons())
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+            button->click();
+    if (dialog->isVisible()) {
+        ADD_FAILURE() << "the file dialog did not accept " << what;
+        dialog->reject();
+    }
 }
 
 void CancelDialog(QWidget& window, const char* buttonName)

@@ -5,12 +5,14 @@
 // clicking the button that opens it.
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -31,6 +33,10 @@ void OnNextModalDialog(std::function<void(QDialog*)> action, const char* classNa
 // Clicks the window's button `buttonName` and confirms the file dialog it
 // opens with `names` (in that order) from the folder `folder`.
 void ConfirmFileDialog(QWidget& window, const char* buttonName, const QString& folder, const QStringList& names);
+
+// Clicks the file dialog's accept button ("Öffnen", "Speichern") as a user
+// would; if the dialog stays open, fails the test with `what` and cancels it.
+void AcceptFileDialog(QFileDialog* dialog, const std::string& what);
 
 // Clicks `buttonName` and cancels the dialog it opens.
 void CancelDialog(QWidget& window, const char* buttonName);

@@ -124,3 +124,7 @@ protected:
 };
 
 using RowList = std::vector<std::pair<QString, QString>>;
+
+// Digests the window tests meet again and again, as the list shows them.
+inline const QString DigestOfAbc = QStringLiteral("900150983CD24FB0D6963F7D28E17F72");
+inline const QString DigestOfEmpty = QStringLiteral("D41D8CD98F00B204E9800998ECF8427E");
