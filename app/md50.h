@@ -4,7 +4,7 @@
 // shows each file's name and MD5 digest, in upper or lower case and optionally
 // in blocks of four. Every change of an option digests every chosen file anew.
 
-#include "support/shorttext.h"
+#include "platform/shorttext.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 // short of the capacity only to keep a whole UTF-8 sequence out.
 
 #include "fuzz_check.h"
-#include "support/shorttext.h"
+#include "platform/shorttext.h"
 
 #include <cstddef>
 #include <cstdint>

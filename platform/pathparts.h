@@ -3,7 +3,7 @@
 // The file-name and folder parts of a path, split at the platform's separators.
 // A path may be of any length; the part is cut to a ShortText.
 
-#include "support/shorttext.h"
+#include "platform/shorttext.h"
 
 #include <string_view>
 

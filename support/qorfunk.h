@@ -4,7 +4,7 @@
 // Every function takes values and returns a value, keeps no state and never
 // throws; bad input gives the fixed fallback named at each function.
 
-#include "shorttext.h"
+#include "platform/shorttext.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "support/shorttext.h"
+#include "platform/shorttext.h"
 
 #include <gtest/gtest.h>
 
