@@ -35,6 +35,9 @@ protected:
         TStRegIni::SetErrorSwitch(true);
         MD50StartUp();
         MapLayoutFonts();
+        // Qt's dialogs speak German, as in the program; loaded once per run.
+        static const bool german = (LoadGermanDialogTexts(), true);
+        (void)german;
     }
 
     // Creates, shows and activates the window, as the program's start does.
