@@ -1,5 +1,6 @@
 #include "zelc002.h"
 
+#include <QEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -18,12 +19,29 @@ void SetTextColour(QWidget* widget, const QColor& colour)
     widget->setPalette(palette);
 }
 
+// A font set on a widget keeps only the parts the setter named (a layout
+// names face and size) and takes every other part from the parent, so a bold
+// window would make the control bold. Once its font has changed, the control
+// holds the font it now shows as a whole. Setting the whole font changes the
+// font once more, which finds it whole and stops.
+void KeepFontWhole(QWidget* widget, const QEvent* event)
+{
+    if (event->type() != QEvent::FontChange)
+        return;
+    QFont font = widget->font();
+    if (font.resolveMask() == QFont::AllPropertiesResolved)
+        return;
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    widget->setFont(font);
+}
+
 } // namespace
 
 QFont ZelDefaultFont()
 {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSize(8);
+    font.setResolveMask(QFont::AllPropertiesResolved); // plain, whatever the parent's font
     return font;
 }
 
@@ -105,4 +123,34 @@ void TZelButton::paintEvent(QPaintEvent* event)
         focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
+}
+
+void TZelGruppe::changeEvent(QEvent* event)
+{
+    QGroupBox::changeEvent(event);
+    KeepFontWhole(this, event);
+}
+
+void TZelLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    KeepFontWhole(this, event);
+}
+
+void TZelRadio::changeEvent(QEvent* event)
+{
+    QRadioButton::changeEvent(event);
+    KeepFontWhole(this, event);
+}
+
+void TZelCheckBox::changeEvent(QEvent* event)
+{
+    QCheckBox::changeEvent(event);
+    KeepFontWhole(this, event);
+}
+
+void TZelButton::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    KeepFontWhole(this, event);
 }

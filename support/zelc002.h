@@ -6,7 +6,9 @@
 // look without setting it on every control. Values stored in a window's layout
 // are applied after construction and so win over these defaults. Setting the
 // font here also detaches the control from its parent's font: changing the
-// window's font later leaves a styled control's font alone.
+// window's font later leaves a styled control's font alone. A font set on a
+// styled control, at creation or later, is taken whole: no part of it (bold,
+// italic, underline ...) follows the parent's font afterwards.
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -20,6 +22,9 @@ class TZelGruppe : public QGroupBox {
     Q_OBJECT
 public:
     explicit TZelGruppe(QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
 };
 
 // Label: font "MS Sans Serif" 8 pt.
@@ -27,6 +32,9 @@ class TZelLabel : public QLabel {
     Q_OBJECT
 public:
     explicit TZelLabel(QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
 };
 
 // Radio button: font "MS Sans Serif" 8 pt, black text.
@@ -34,6 +42,9 @@ class TZelRadio : public QRadioButton {
     Q_OBJECT
 public:
     explicit TZelRadio(QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
 };
 
 // Check box: font "MS Sans Serif" 8 pt, black text.
@@ -41,6 +52,9 @@ class TZelCheckBox : public QCheckBox {
     Q_OBJECT
 public:
     explicit TZelCheckBox(QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
 };
 
 // Push button with a glyph: font "MS Sans Serif" 8 pt, 85 x 26 pixels, the
@@ -63,6 +77,7 @@ public:
     void setMargin(int margin);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

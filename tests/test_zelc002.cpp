@@ -53,6 +53,43 @@ TEST(StyledControls, ChangingTheWindowFontLeavesThemAlone)
     EXPECT_EQ(plain.font().pointSize(), 20); // a plain control follows its window
 }
 
+// A styled control keeps its whole font, not only face and size: a bold,
+// italic, underlined or struck-out window font reaches none of them, neither
+// with the creation font nor with a face and size a stored layout set later.
+TEST(StyledControls, NoStyleOfTheWindowFontReachesThem)
+{
+    QWidget window;
+    TZelGruppe group(&window);
+    TZelLabel label(&window);
+    TZelRadio radio(&window);
+    TZelCheckBox check(&window);
+    TZelButton button(&window);
+    TZelLabel stored(&window);
+    QFont layoutFont(QStringLiteral("MS Sans Serif"));
+    layoutFont.setPointSize(10);
+    stored.setFont(layoutFont);
+
+    QFont styled(QStringLiteral("DejaVu Serif"));
+    styled.setPointSize(20);
+    styled.setBold(true);
+    styled.setItalic(true);
+    styled.setUnderline(true);
+    styled.setStrikeOut(true);
+    window.setFont(styled);
+
+    for (const QWidget* widget :
+         std::initializer_list<const QWidget*>{&group, &label, &radio, &check, &button, &stored}) {
+        SCOPED_TRACE(widget->metaObject()->className());
+        const QFont font = widget->font();
+        EXPECT_EQ(font.family(), "MS Sans Serif");
+        EXPECT_EQ(font.pointSize(), widget == &stored ? 10 : 8);
+        EXPECT_FALSE(font.bold());
+        EXPECT_FALSE(font.italic());
+        EXPECT_FALSE(font.underline());
+        EXPECT_FALSE(font.strikeOut());
+    }
+}
+
 // Values set after construction, as a stored layout sets them, win.
 TEST(StyledControls, StoredValuesWinOverTheDefaults)
 {
