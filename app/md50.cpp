@@ -2,6 +2,7 @@
 
 #include "filedialog.h"
 #include "ui_md50.h"
+#include "wholecolumn.h"
 
 #include "hash/qorhash.h"
 #include "platform/pathparts.h"
@@ -96,6 +97,7 @@ TMD5Form::TMD5Form(QWidget* parent)
         listPalette.setColor(QPalette::Inactive, role, listPalette.color(QPalette::Active, role));
     ui->Liste->setPalette(listPalette);
     ApplyListFont(ui->Liste->font());
+    KeepLastColumnWhole(ui->Liste); // a digest is never shown cut
 
     OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
     OpenDialog->setFileMode(QFileDialog::ExistingFiles);

@@ -11,12 +11,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -259,7 +261,7 @@ TEST_F(WindowTest, ListIsAReadOnlyReportWithTwoColumns)
     EXPECT_EQ(list->horizontalHeaderItem(0)->text(), "Datei");
     EXPECT_EQ(list->horizontalHeaderItem(1)->text(), "MD5 Hashwert");
     EXPECT_EQ(list->columnWidth(0), 280);
-    EXPECT_TRUE(list->horizontalHeader()->stretchLastSection());
+    EXPECT_EQ(list->columnWidth(0) + list->columnWidth(1), list->viewport()->width()); // the rest of the row
     EXPECT_TRUE(list->showGrid());
     EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -268,6 +270,62 @@ TEST_F(WindowTest, ListIsAReadOnlyReportWithTwoColumns)
               list->palette().color(QPalette::Active, QPalette::Highlight));
     EXPECT_EQ(list->font().family(), "MS Sans Serif");
     EXPECT_EQ(list->font().pointSize(), 10);
+}
+
+// Whatever the list font, a digest is shown whole: its column is at least as
+// wide as each of its texts and its caption need, and otherwise takes the rest
+// of the row; when the columns are wider than the list, it scrolls sideways to
+// the end of the digests. Enough files for a vertical scroll bar, which takes
+// room from the row.
+TEST_F(FreshStartTest, DigestsAreShownWholeAtAnyListFont)
+{
+    const std::pair<const char*, bool> cases[] = {{"10", false}, {"14", false}, {"14", true}, {"28", true}};
+    QStringList names;
+    for (int i = 0; i < 30; ++i)
+        names << Write(QStringLiteral("datei%1").arg(i), std::string(i, 'W')).section('/', -1);
+    for (const auto& [size, grouped] : cases) {
+        SCOPED_TRACE(std::string(size) + (grouped ? " grouped" : ""));
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        Seed("MD5FontName", "Liberation Sans");
+        Seed("MD5FontSize", size);
+        MD50StartUp();
+        Open();
+        WaitForRestore();
+        Choose(names);
+        if (grouped)
+            Get<QCheckBox>("CGruppe")->click();
+        auto* list = Get<QTableWidget>("Liste");
+        ASSERT_EQ(list->rowCount(), 30);
+        EXPECT_EQ(list->font().pointSize(), std::stoi(size));
+        // What keeps a digest from being seen whole, or the empty text. The
+        // list lays itself out in the event loop, so the test waits for it.
+        const auto faults = [list] {
+            QStringList found;
+            if (!list->verticalScrollBar()->isVisible())
+                found << QStringLiteral("no vertical scroll bar (yet)");
+            int widest = 0;
+            for (int row = 0; row < list->rowCount(); ++row)
+                widest = std::max(widest, list->sizeHintForIndex(list->model()->index(row, 1)).width());
+            const int digestWidth = list->columnWidth(1);
+            if (widest > digestWidth)
+                found << QStringLiteral("digests need %1 px, the column has %2").arg(widest).arg(digestWidth);
+            if (list->horizontalHeader()->sectionSizeHint(1) > digestWidth)
+                found << QStringLiteral("the caption is cut");
+            const int rowWidth = list->columnWidth(0) + digestWidth;
+            const int room = list->viewport()->width();
+            if (rowWidth < room)
+                found << QStringLiteral("the column leaves %1 px of the row empty").arg(room - rowWidth);
+            if (list->horizontalScrollBar()->maximum() != std::max(0, rowWidth - room))
+                found << QStringLiteral("the list cannot scroll to the end of the digests");
+            if (list->horizontalScrollBar()->isVisible() != (rowWidth > room))
+                found << QStringLiteral("the scroll bar is shown where it is not needed, or the reverse");
+            return found.join(QStringLiteral("; "));
+        };
+        QTest::qWaitFor([&] { return faults().isEmpty(); }, 3000);
+        EXPECT_EQ(faults(), "");
+        window_.reset();
+    }
 }
 
 TEST_F(WindowTest, OpenDialogIsSetUpForManyFiles)
