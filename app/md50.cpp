@@ -129,6 +129,7 @@ TMD5Form::TMD5Form(QWidget* parent)
     for (QWidget* child : findChildren<QWidget*>())
         if (child->window() == this)
             child->installEventFilter(this);
+    installEventFilter(this); // and the window itself, when no control has the focus
 }
 
 TMD5Form::~TMD5Form() = default;

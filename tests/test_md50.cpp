@@ -147,6 +147,15 @@ TEST_F(WindowTest, EscapeClosesWhateverTheModifiers)
     }
 }
 
+// With no control focused the key goes to the window itself.
+TEST_F(WindowTest, EscapeClosesWhenTheWindowItselfHasTheFocus)
+{
+    window_->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), window_.get());
+    QTest::keyClick(window_.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window_->isVisible());
+}
+
 TEST_F(WindowTest, EscapeInADialogClosesOnlyTheDialog)
 {
     bool dialogClosed = false;
