@@ -198,8 +198,13 @@ void TMD5Form::TimerTimer()
 
 void TMD5Form::FormClose()
 {
-    Remember("MD5Klein", ui->RKlein->isChecked() ? "1" : "0");
-    Remember("MD5Gruppe", ui->CGruppe->isChecked() ? "1" : "0");
+    // Until the timer tick has restored the remembered options, the marks on
+    // screen are the layout's, not the user's: storing them would overwrite
+    // the remembered ones.
+    if (!Timer->isActive()) {
+        Remember("MD5Klein", ui->RKlein->isChecked() ? "1" : "0");
+        Remember("MD5Gruppe", ui->CGruppe->isChecked() ? "1" : "0");
+    }
     RegIni.reset();
     QDir::setCurrent(QFile::decodeName(Bytes(StartDir))); // a failure is of no consequence
 }

@@ -14,6 +14,7 @@ namespace {
 TEST_F(FreshStartTest, FirstRunStoresTheOptionsAtClose)
 {
     Open();
+    WaitForRestore();
     EXPECT_EQ(Stored("MD5Klein"), "<absent>");
     window_->close();
     EXPECT_EQ(Stored("MD5Klein"), "0");
@@ -23,6 +24,7 @@ TEST_F(FreshStartTest, FirstRunStoresTheOptionsAtClose)
 TEST_F(FreshStartTest, CloseStoresTheCheckedOptions)
 {
     Open();
+    WaitForRestore();
     Get<QRadioButton>("RKlein")->click();
     Get<QCheckBox>("CGruppe")->click();
     window_->close();
@@ -35,6 +37,30 @@ TEST_F(FreshStartTest, CloseStoresTheCheckedOptions)
     window_->close();
     EXPECT_EQ(Stored("MD5Klein"), "0");
     EXPECT_EQ(Stored("MD5Gruppe"), "1");
+}
+
+// A window closed within half a second of its start, before the timer tick
+// has restored the remembered options, has nothing of its own to store: the
+// remembered options stay as they were.
+TEST_F(FreshStartTest, ClosingBeforeTheRestoreKeepsTheStoredOptions)
+{
+    const std::pair<const char*, const char*> cases[] = {{"1", "1"}, {"1", nullptr}, {nullptr, nullptr}};
+    for (const auto& [lowerCase, grouping] : cases) {
+        SCOPED_TRACE(std::string(lowerCase ? lowerCase : "absent") + "/" + (grouping ? grouping : "absent"));
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        if (lowerCase)
+            Seed("MD5Klein", lowerCase);
+        if (grouping)
+            Seed("MD5Gruppe", grouping);
+        MD50StartUp();
+        Open();
+        ASSERT_TRUE(Get<QTimer>("Timer")->isActive());
+        window_->close();
+        EXPECT_EQ(Stored("MD5Klein"), lowerCase ? lowerCase : "<absent>");
+        EXPECT_EQ(Stored("MD5Gruppe"), grouping ? grouping : "<absent>");
+        window_.reset();
+    }
 }
 
 // The options come back at the timer tick about half a second after the first
