@@ -30,6 +30,47 @@ ShortText NumberSetting(int value)
     return TrimText(NumberText(10, 0, 0, value).view());
 }
 
+// The sizes the font dialog offers; a remembered size outside them counts as
+// none (a huge one draws nothing or empty boxes).
+constexpr int SmallestSize = 1, LargestSize = 512;
+
+// Presets `dialog` with the face that shows `font`. The dialog looks a style
+// up in its list by name, and a font without a style name is named by Qt's
+// translated words ("Fett", "Kursiv"), which no family's list holds: the
+// dialog would land on some other style, and OK would store it. The face
+// actually used names its family and style as the list does ("Bold",
+// "Oblique", "Book").
+void Preset(QFontDialog& dialog, const QFont& font)
+{
+    const QFontInfo face(font);
+    QFont preset(font);
+    preset.setFamily(face.family());
+    preset.setStyleName(face.styleName());
+    dialog.setCurrentFont(preset);
+}
+
+// Qt's font dialog has no option to leave out its effects (underline,
+// strike-out); they are the one group box of check boxes. Hidden, it keeps its
+// room: the "Beispiel" sample beside it takes its height from that room. Should
+// a Qt release lay the dialog out otherwise, the effects stay and a warning
+// says so (the window's tests fail on it).
+void HideEffects(QFontDialog& dialog)
+{
+    QList<QGroupBox*> effects;
+    for (QGroupBox* box : dialog.findChildren<QGroupBox*>())
+        if (!box->findChildren<QCheckBox*>().isEmpty())
+            effects << box;
+    const auto* sample = dialog.findChild<QWidget*>(QStringLiteral("qt_fontDialog_sampleEdit"));
+    if (effects.size() != 1 || sample == nullptr || effects.front()->isAncestorOf(sample)) {
+        qWarning("The font dialog's layout is not the known one: its effects stay visible.");
+        return;
+    }
+    QSizePolicy policy = effects.front()->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    effects.front()->setSizePolicy(policy);
+    effects.front()->hide();
+}
+
 } // namespace
 
 void TMD5Form::SetUpFontDialog()
@@ -38,14 +79,11 @@ void TMD5Form::SetUpFontDialog()
     FontDialog->setOption(QFontDialog::DontUseNativeDialog);
     // The dialog lists installed faces only: it starts on the face that stands
     // in for the layout's "MS Sans Serif".
-    QFont initial(QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family());
+    QFont initial(QStringLiteral("MS Sans Serif"));
     initial.setPointSize(8);
-    FontDialog->setCurrentFont(initial);
-    // The dialog offers name, style and size only: its effects (underline,
-    // strike-out) are hidden.
-    for (QGroupBox* box : FontDialog->findChildren<QGroupBox*>())
-        if (!box->findChildren<QCheckBox*>().isEmpty())
-            box->hide();
+    Preset(*FontDialog, initial);
+    // The dialog offers name, style and size only.
+    HideEffects(*FontDialog);
 }
 
 void TMD5Form::ApplyListFont(const QFont& font)
@@ -73,14 +111,15 @@ void TMD5Form::RestoreListFont()
         return;
     QFont font = ui->Liste->font();
     font.setFamily(QString::fromUtf8(name.view().data(), static_cast<qsizetype>(name.size())));
-    // A size of 0 or below leaves the size to the system's default.
+    // No size, or one the dialog does not offer, leaves the size to the
+    // system's default.
     const auto size = static_cast<std::int32_t>(TextToInt(Setting("MD5FontSize")));
-    font.setPointSize(size > 0 ? size : QApplication::font().pointSize());
+    font.setPointSize(size >= SmallestSize && size <= LargestSize ? size : QApplication::font().pointSize());
     const auto style = static_cast<std::uint8_t>(TextToInt(Setting("MD5FontStyle")));
     font.setBold(style & Bold);
     font.setItalic(style & Italic);
     font.setUnderline(style & Underline);
     font.setStrikeOut(style & StrikeOut);
     ApplyListFont(font);
-    FontDialog->setCurrentFont(font);
+    Preset(*FontDialog, font);
 }
