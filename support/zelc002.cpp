@@ -1,5 +1,7 @@
 #include "zelc002.h"
 
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -19,6 +21,19 @@ void SetTextColour(QWidget* widget, const QColor& colour)
 }
 
 } // namespace
+
+QPixmap LoadGlyph(const QString& file, qreal ratio)
+{
+    if (ratio >= 2.0) {
+        const QFileInfo info(file);
+        QPixmap sharp;
+        if (sharp.load(info.path() + QStringLiteral("/") + info.completeBaseName() + QStringLiteral("@2x.") + info.suffix())) {
+            sharp.setDevicePixelRatio(2.0);
+            return sharp;
+        }
+    }
+    return QPixmap(file);
+}
 
 QFont ZelDefaultFont()
 {
@@ -62,13 +77,22 @@ void TZelButton::setGlyph(const QPixmap& glyph)
     glyph_ = glyph;
     QIcon icon;
     if (!glyph.isNull()) {
+        // Halves are cut in the picture's pixels; the glyph's size on screen
+        // is that of the picture at its own resolution.
         const int side = glyph.height();
         icon.addPixmap(glyph.copy(0, 0, side, side), QIcon::Normal);
         icon.addPixmap(glyph.width() >= 2 * side ? glyph.copy(side, 0, side, side) : glyph.copy(0, 0, side, side),
                        QIcon::Disabled);
-        setIconSize(QSize(side, side));
+        const int shown = qRound(side / glyph.devicePixelRatio());
+        setIconSize(QSize(shown, shown));
     }
     setIcon(icon);
+}
+
+void TZelButton::setGlyphFile(const QString& file)
+{
+    glyphFile_ = file;
+    setGlyph(LoadGlyph(file, qGuiApp->devicePixelRatio()));
 }
 
 void TZelButton::setMargin(int margin)
