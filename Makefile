@@ -71,7 +71,7 @@ fuzz:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"
 	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || \
 	    CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	        -DMD5_FUZZ=ON -DMD5_SANITIZE=ON -DMD5_BUILD_TESTS=OFF -DMD5_BUILD_BENCH=OFF
+	        -DMD5_FUZZ=ON -DMD5_SANITIZE=ON -DMD5_BUILD_TESTS=OFF -DMD5_BUILD_BENCH=OFF; }
 	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
 	@for t in $(FUZZ_TARGETS); do \
 	    mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/findings && \
@@ -105,10 +105,11 @@ PACKAGE_BUILD ?= build-package
 
 package:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(PACKAGE_PACKAGES)"
-	@[ -f $(PACKAGE_BUILD)/CMakeCache.txt ] || \
-	    CPPFLAGS="$$(dpkg-buildflags --get CPPFLAGS)" CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	@[ -f $(PACKAGE_BUILD)/CMakeCache.txt ] || { \
+	    export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	    CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	    LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
-	    cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DMD5_BUILD_TESTS=OFF -DMD5_BUILD_BENCH=OFF
+	    cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DMD5_BUILD_TESTS=OFF -DMD5_BUILD_BENCH=OFF; }
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack
 	lintian --fail-on error --info $(PACKAGE_BUILD)/md5hashwerte_*_amd64.deb

@@ -14,6 +14,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Beyond the libraries: the window's layout is measured against Liberation
+# Sans, which stands in for "MS Sans Serif"; Qt's German texts for its file
+# and font dialogs come from the translations package.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "compute the MD5 checksums of files in a German window
 MD5 Hashwerte berechnen is a small Qt desktop tool with a German user
 interface: pick one or more files and it lists each file's MD5 digest
