@@ -10,13 +10,19 @@ SUDO       := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PACKAGES := cmake make g++ pkg-config \
             qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libssl-dev \
-            openssl coreutils xvfb xauth fonts-liberation2
+            openssl coreutils xvfb xauth fonts-liberation2 \
+            librsvg2-bin desktop-file-utils appstream
 
 # Extra packages of `make fuzz` (clang's libFuzzer) and `make check-memory`.
 FUZZ_PACKAGES   := clang libclang-rt-14-dev
 MEMORY_PACKAGES := valgrind
 
-.PHONY: all deps build test run bench clean fuzz check-memory
+# Extra packages of `make package` (dependencies from the linked libraries,
+# the hardening flags, lintian) and of `make check-package` (a clean Debian).
+PACKAGE_PACKAGES       := dpkg-dev file lintian
+CHECK_PACKAGE_PACKAGES := debootstrap
+
+.PHONY: all deps build test run bench clean fuzz check-memory package check-package
 
 all: build
 
@@ -65,7 +71,7 @@ fuzz:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"
 	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || \
 	    CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	        -DMD5_FUZZ=ON -DMD5_SANITIZE=ON -DMD5_BUILD_TESTS=OFF -DMD5_BUILD_BENCH=OFF
+	        -DMD5_FUZZ=ON -DMD5_SANITIZE=ON -DMD5_BUILD_TESTS=OFF -DMD5_BUILD_BENCH=OFF; }
 	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
 	@for t in $(FUZZ_TARGETS); do \
 	    mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/findings && \
@@ -92,5 +98,27 @@ check-memory: build
 	        $$t --gtest_brief=1 --gtest_filter="-$(MEMORY_SKIP)" || exit 1; \
 	done
 
+# The Debian package, built apart from the test build with Debian's own
+# compiler and linker flags (hardening) and without tests or benchmarks, then
+# checked by lintian, which fails it on any error.
+PACKAGE_BUILD ?= build-package
+
+package:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(PACKAGE_PACKAGES)"
+	@[ -f $(PACKAGE_BUILD)/CMakeCache.txt ] || { \
+	    export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	    CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	    LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	    cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DMD5_BUILD_TESTS=OFF -DMD5_BUILD_BENCH=OFF; }
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack
+	lintian --fail-on error --info $(PACKAGE_BUILD)/md5hashwerte_*_amd64.deb
+
+# Installs the package in a clean Debian 12 chroot, starts it there under
+# Xvfb, and removes it again (slow the first time: debootstrap).
+check-package: package
+	@$(MAKE) --no-print-directory deps PACKAGES="$(CHECK_PACKAGE_PACKAGES)"
+	$(SUDO) packaging/check-package.sh $$(ls -t $(PACKAGE_BUILD)/md5hashwerte_*_amd64.deb | head -n1)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD)

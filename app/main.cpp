@@ -13,6 +13,13 @@ int main(int argc, char* argv[])
     MD50StartUp();
 
     QApplication application(argc, argv);
+    // Names the desktop uses: the menu entry the window belongs to (Wayland's
+    // app id and the class in X11's WM_CLASS) and the program's version. The
+    // settings store has a fixed place and does not depend on these names.
+    QApplication::setApplicationName(QStringLiteral("md5hashwerte"));
+    QApplication::setApplicationVersion(QStringLiteral(MD5HASHWERTE_VERSION));
+    QApplication::setOrganizationName(QStringLiteral("Morvelan"));
+    QApplication::setDesktopFileName(QStringLiteral(MD5HASHWERTE_DESKTOP_ID));
     MapLayoutFonts();
     LoadGermanDialogTexts();
 

@@ -1,6 +1,8 @@
 #include "zelc002.h"
 
 #include <QEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -36,6 +38,19 @@ void KeepFontWhole(QWidget* widget, const QEvent* event)
 }
 
 } // namespace
+
+QPixmap LoadGlyph(const QString& file, qreal ratio)
+{
+    if (ratio >= 2.0) {
+        const QFileInfo info(file);
+        QPixmap sharp;
+        if (sharp.load(info.path() + QStringLiteral("/") + info.completeBaseName() + QStringLiteral("@2x.") + info.suffix())) {
+            sharp.setDevicePixelRatio(2.0);
+            return sharp;
+        }
+    }
+    return QPixmap(file);
+}
 
 QFont ZelDefaultFont()
 {
@@ -80,13 +95,22 @@ void TZelButton::setGlyph(const QPixmap& glyph)
     glyph_ = glyph;
     QIcon icon;
     if (!glyph.isNull()) {
+        // Halves are cut in the picture's pixels; the glyph's size on screen
+        // is that of the picture at its own resolution.
         const int side = glyph.height();
         icon.addPixmap(glyph.copy(0, 0, side, side), QIcon::Normal);
         icon.addPixmap(glyph.width() >= 2 * side ? glyph.copy(side, 0, side, side) : glyph.copy(0, 0, side, side),
                        QIcon::Disabled);
-        setIconSize(QSize(side, side));
+        const int shown = qRound(side / glyph.devicePixelRatio());
+        setIconSize(QSize(shown, shown));
     }
     setIcon(icon);
+}
+
+void TZelButton::setGlyphFile(const QString& file)
+{
+    glyphFile_ = file;
+    setGlyph(LoadGlyph(file, qGuiApp->devicePixelRatio()));
 }
 
 void TZelButton::setMargin(int margin)

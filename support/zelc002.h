@@ -64,6 +64,7 @@ protected:
 class TZelButton : public QPushButton {
     Q_OBJECT
     Q_PROPERTY(QPixmap glyph READ glyph WRITE setGlyph)
+    Q_PROPERTY(QString glyphFile READ glyphFile WRITE setGlyphFile)
     Q_PROPERTY(int margin READ margin WRITE setMargin)
 public:
     explicit TZelButton(QWidget* parent = nullptr);
@@ -72,6 +73,10 @@ public:
     // shown while the button is disabled; a square picture is used for both.
     QPixmap glyph() const { return glyph_; }
     void setGlyph(const QPixmap& glyph);
+
+    // The glyph from a picture file, through LoadGlyph.
+    QString glyphFile() const { return glyphFile_; }
+    void setGlyphFile(const QString& file);
 
     int margin() const { return margin_; }
     void setMargin(int margin);
@@ -82,8 +87,14 @@ protected:
 
 private:
     QPixmap glyph_;
+    QString glyphFile_;
     int margin_ = -1;
 };
+
+// A glyph picture from `file`. For a screen scaled by `ratio` 2 or more, the
+// file's twin NAME@2x.EXT, drawn at double resolution, is taken when there is
+// one, as QIcon does for icons, so the glyph stays sharp; otherwise the file.
+QPixmap LoadGlyph(const QString& file, qreal ratio);
 
 // The font every styled control starts with.
 QFont ZelDefaultFont();
