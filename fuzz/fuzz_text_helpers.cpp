@@ -26,9 +26,8 @@ int DigitValue(char c, bool hex)
 
 // TextToInt's contract written out the slow way: the first 80 characters (cut
 // as every text of 80 is cut), spaces, one sign, decimal digits or a hex prefix
-// and hex digits, nothing after them. Decimal values must fit a signed 64-bit
-// number; hex digits may fill all 64 bits and are then read as two's
-// complement, the sign negating that bit pattern.
+// and hex digits, nothing after them. The signed value, in either base, must
+// fit a signed 64-bit number.
 std::int64_t ReferenceTextToInt(std::string_view text)
 {
     text = text.substr(0, ShortTextCutPoint(text, 80));
@@ -50,8 +49,8 @@ std::int64_t ReferenceTextToInt(std::string_view text)
     if (rest.empty())
         return 0;
     const unsigned base = hex ? 16 : 10;
-    // Magnitude limit: all 64 bits for hex, 2^63 - 1 (or 2^63 negated) for decimal.
-    const unsigned __int128 limit = hex ? ~std::uint64_t{0} : (std::uint64_t{1} << 63) - (negative ? 0 : 1);
+    // Magnitude limit: 2^63 - 1, or 2^63 negated.
+    const unsigned __int128 limit = (std::uint64_t{1} << 63) - (negative ? 0 : 1);
     unsigned __int128 magnitude = 0;
     for (char c : rest) {
         const int digit = DigitValue(c, hex);

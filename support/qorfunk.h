@@ -31,7 +31,8 @@ ShortText StripTrailingBackslash(const ShortText& path);
 // The value of a text that is one whole signed integer, else 0. Only the first
 // 80 characters count. Leading spaces are skipped, one sign may follow, then
 // decimal digits or a hexadecimal prefix ($, x, X, 0x, 0X) and hex digits;
-// nothing may follow the digits. A value outside 64 bits gives 0.
+// nothing may follow the digits. A value outside the signed 64-bit range
+// gives 0, in either base: "$FFFFFFFFFFFFFFFF" is too large, not -1.
 std::int64_t TextToInt(const ShortText& text);
 
 // ---- Date, time, padding and number text ------------------------------------

@@ -86,11 +86,11 @@ std::int64_t TextToInt(const ShortText& text)
     if (i == s.size())
         return 0;
 
-    // Decimal values must fit the signed range (the negative side one further);
-    // hexadecimal ones are 64-bit patterns and may use all 64 bits.
-    const std::uint64_t limit = base == 16 ? std::numeric_limits<std::uint64_t>::max()
-                                : negative ? std::uint64_t{1} << 63
-                                           : static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    // The value must fit the signed range, whose negative side reaches one
+    // further; a hexadecimal text is a value too, not a bit pattern, so
+    // "$FFFFFFFFFFFFFFFF" does not fit, nor does "-$FFFFFFFFFFFFFFFF".
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 63
+                                         : static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     std::uint64_t magnitude = 0;
     for (; i < s.size(); ++i) {
         const int digit = base == 16 ? HexDigitValue(s[i]) : (s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : -1);
@@ -101,6 +101,6 @@ std::int64_t TextToInt(const ShortText& text)
         magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
     }
     // Two's complement negation in unsigned arithmetic; converting back is
-    // exact for every value allowed by the limits above.
+    // exact for every value allowed by the limit above.
     return static_cast<std::int64_t>(negative ? ~magnitude + 1 : magnitude);
 }

@@ -113,9 +113,34 @@ TEST(TextToInt, AcceptsOnlyOneWholeInteger)
         {"-9223372036854775808", INT64_MIN},
         {"-9223372036854775809", 0},
         {"99999999999999999999", 0},
-        {"$FFFFFFFFFFFFFFFF", -1},
-        {"$7FFFFFFFFFFFFFFF", INT64_MAX},
         {"$10000000000000000", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextToInt(c.text), c.value) << '"' << c.text << '"';
+}
+
+// A hexadecimal text is a value like a decimal one: it must fit the signed
+// 64-bit range, the negative side one further.
+TEST(TextToInt, HexadecimalValuesMustFitTheSignedRange)
+{
+    struct Case {
+        std::string text;
+        std::int64_t value;
+    };
+    const Case cases[] = {
+        {"$7FFFFFFFFFFFFFFF", INT64_MAX},
+        {"0x7fffffffffffffff", INT64_MAX},
+        {"$8000000000000000", 0},
+        {"$FFFFFFFFFFFFFFFF", 0},
+        {"-$7FFFFFFFFFFFFFFF", -INT64_MAX},
+        {"-$8000000000000000", INT64_MIN},
+        {"-0X8000000000000000", INT64_MIN},
+        {"-$8000000000000001", 0},
+        {"-$FFFFFFFFFFFFFFFF", 0},
+        {"-$10000000000000000", 0},
+        {"$00000000000000000000000000FFFFFFFF", 0xFFFFFFFF}, // leading zeros cost nothing
+        {"-$0", 0},
+        {"-0", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TextToInt(c.text), c.value) << '"' << c.text << '"';
