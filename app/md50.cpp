@@ -246,7 +246,7 @@ void TMD5Form::FillListe()
             digest = LowerCaseText(digest);
         if (ui->CGruppe->isChecked())
             digest = GroupDigest(digest);
-        FillListeItems(FileNamePart(path), digest);
+        FillListeItems(VisibleFileName(FileNamePart(path)), digest);
     }
 }
 

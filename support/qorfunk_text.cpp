@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -61,6 +62,39 @@ ShortText StripTrailingBackslash(const ShortText& path)
     if (view.size() > 3 && view.back() == '\\')
         view.remove_suffix(1);
     return ShortText(view);
+}
+
+ShortText VisibleFileName(std::string_view name)
+{
+    auto isControl = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+    if (std::none_of(name.begin(), name.end(), isControl))
+        return ShortText(name);
+
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string shown;
+    for (const char c : name) {
+        std::string escape;
+        if (c == '\\')
+            escape = "\\\\";
+        else if (c == '\t')
+            escape = "\\t";
+        else if (c == '\n')
+            escape = "\\n";
+        else if (c == '\r')
+            escape = "\\r";
+        else if (isControl(c))
+            escape = {'\\', 'x', Hex[static_cast<unsigned char>(c) >> 4], Hex[c & 0x0F]};
+        if (escape.empty()) {
+            shown += c;
+            continue;
+        }
+        // An escape that does not fit whole is left out; the plain characters
+        // before it are cut by ShortText, which keeps UTF-8 characters whole.
+        if (shown.size() + escape.size() > ShortText::capacity)
+            break;
+        shown += escape;
+    }
+    return ShortText(shown);
 }
 
 std::int64_t TextToInt(const ShortText& text)

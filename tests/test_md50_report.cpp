@@ -151,6 +151,36 @@ TEST_F(ReportTest, SaveRemembersTheFolder)
     EXPECT_EQ(Stored("MD5SavePath"), QFile::encodeName(QDir(folder_.path()).absolutePath()).toStdString());
 }
 
+// A name that holds a line break and a made-up row cannot add a row to the
+// report, nor split its own: control characters are written as escapes, in
+// the list as in the file, and names without them stay as they are.
+TEST_F(ReportTest, ControlCharactersInNamesCannotForgeRows)
+{
+    const std::string forged = "a.txt\r\n" + DigestOfEmpty.toStdString() + std::string(13, ' ') + "evil.exe";
+    Write("evil.exe", "abc");
+    Write(QString::fromStdString(forged), "abc");
+    Write("zeile\nzwei\\n", "abc");
+    Write("back\\nslash", "abc");
+    Choose({"evil.exe", QString::fromStdString(forged), "zeile\nzwei\\n", "back\\nslash"});
+    const std::map<QString, std::string> shown = {
+        {"evil.exe", "evil.exe"},
+        {QString::fromStdString(forged), "a.txt\\r\\n" + DigestOfEmpty.toStdString() + std::string(13, ' ') + "evil.exe"},
+        {"zeile\nzwei\\n", "zeile\\nzwei\\\\n"},
+        {"back\\nslash", "back\\nslash"}, // no control character: as it is
+    };
+    const QStringList chosen = ChosenNames();
+    ASSERT_EQ(chosen.size(), 4);
+    const auto rows = Rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].first.toStdString(), shown.at(chosen[static_cast<qsizetype>(i)]));
+
+    Save("out.txt");
+    const auto lines = Lines(Read("out.txt"));
+    ASSERT_EQ(lines.size(), 9u);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(lines[5 + i], AbcDigest + std::string(13, ' ') + shown.at(chosen[static_cast<qsizetype>(i)]));
+}
+
 // A save that fails says so, with the file's name, in the one message the
 // window shows; nothing half-written is left behind.
 TEST_F(ReportTest, SaveIntoAMissingFolderIsReported)
