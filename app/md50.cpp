@@ -144,7 +144,13 @@ void TMD5Form::Remember(const ShortText& name, const ShortText& value)
 
 void TMD5Form::RememberFolder(const ShortText& name, const QString& fileName)
 {
-    Remember(name, StripTrailingBackslash(FolderPart(QFile::encodeName(fileName).toStdString())));
+    // A folder longer than a setting's 255 characters, cut there, would name
+    // no folder. So the folder is taken from the path's first 256 characters:
+    // the file's own folder when it fits, else the deepest one above it that
+    // does, always ending at a separator.
+    const std::string path = QFile::encodeName(fileName).toStdString();
+    const std::string_view fitting = std::string_view(path).substr(0, ShortText::capacity + 1);
+    Remember(name, StripTrailingBackslash(FolderPart(fitting)));
 }
 
 bool TMD5Form::event(QEvent* event)
