@@ -153,6 +153,13 @@ void TMD5Form::RememberFolder(const ShortText& name, const QString& fileName)
     Remember(name, StripTrailingBackslash(FolderPart(fitting)));
 }
 
+void TMD5Form::StartInRememberedFolder(TFileDialog& dialog, const ShortText& name)
+{
+    const std::string folder = TrimText(Setting(name));
+    if (!folder.empty())
+        dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+}
+
 bool TMD5Form::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
@@ -230,9 +237,7 @@ void TMD5Form::BCalcClick()
     OpenDialog->setOption(QFileDialog::HideNameFilterDetails);
     OpenDialog->setNameFilter(QStringLiteral("Alle Dateien (*.*) (*)"));
     OpenDialog->selectFile(QStringLiteral("*.*"));
-    const std::string folder = TrimText(Setting("MD5LoadPath"));
-    if (!folder.empty())
-        OpenDialog->setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+    StartInRememberedFolder(*OpenDialog, "MD5LoadPath");
     if (OpenDialog->exec() != QDialog::Accepted)
         return;
     FillListe();

@@ -30,9 +30,7 @@ void TMD5Form::BSaveClick()
     SaveDialog->setDefaultSuffix(QStringLiteral("txt"));
     SaveDialog->setNameFilter(QStringLiteral("Textdateien (*.txt)"));
     SaveDialog->selectFile(QStringLiteral("MD5.txt"));
-    const std::string folder = TrimText(Setting("MD5SavePath"));
-    if (!folder.empty())
-        SaveDialog->setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+    StartInRememberedFolder(*SaveDialog, "MD5SavePath");
     if (SaveDialog->exec() != QDialog::Accepted)
         return;
     // The file is written under its whole name; only texts kept or shown are cut.

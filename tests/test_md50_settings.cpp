@@ -96,18 +96,23 @@ TEST_F(WindowTest, ChoosingFilesRemembersTheFolderOfTheFirst)
     EXPECT_EQ(Stored("MD5LoadPath"), QFile::encodeName(folder_.filePath("sub")).toStdString());
 }
 
-// The remembered folder, trimmed, is where the open dialog starts.
-TEST_F(FreshStartTest, OpenDialogStartsInTheRememberedFolder)
+// The remembered folder, trimmed, is where the open and the save dialog start.
+TEST_F(FreshStartTest, DialogsStartInTheirRememberedFolders)
 {
-    Seed("MD5LoadPath", "  " + QFile::encodeName(folder_.path()).toStdString() + " \t");
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("laden"));
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("sichern"));
+    Seed("MD5LoadPath", "  " + QFile::encodeName(folder_.filePath("laden")).toStdString() + " \t");
+    Seed("MD5SavePath", "\t" + QFile::encodeName(folder_.filePath("sichern")).toStdString() + "  ");
     Open();
-    QString shown;
-    OnNextModalDialog([&](QDialog* dialog) {
-        shown = qobject_cast<QFileDialog*>(dialog)->directory().absolutePath();
-        dialog->reject();
-    });
-    Get<QPushButton>("BCalc")->click();
-    EXPECT_EQ(shown, QDir(folder_.path()).absolutePath());
+    for (const auto& [button, folder] : {std::pair{"BCalc", "laden"}, std::pair{"BSave", "sichern"}}) {
+        QString shown;
+        OnNextModalDialog([&](QDialog* dialog) {
+            shown = qobject_cast<QFileDialog*>(dialog)->directory().absolutePath();
+            dialog->reject();
+        });
+        Get<QPushButton>(button)->click();
+        EXPECT_EQ(shown, QDir(folder_.filePath(folder)).absolutePath()) << button;
+    }
 }
 
 // A folder too long for a setting's 255 characters is not cut mid-name into
