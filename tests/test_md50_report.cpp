@@ -12,7 +12,9 @@
 #include <QRegularExpression>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -179,6 +181,54 @@ TEST_F(ReportTest, ControlCharactersInNamesCannotForgeRows)
     ASSERT_EQ(lines.size(), 9u);
     for (std::size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(lines[5 + i], AbcDigest + std::string(13, ' ') + shown.at(chosen[static_cast<qsizetype>(i)]));
+}
+
+// Saving onto a link writes the file it leads to, in place: that file keeps
+// its permissions (444 here, which root may still write) and the link stays.
+TEST_F(ReportTest, SavingThroughALinkWritesItsTargetInPlace)
+{
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("elsewhere"));
+    const QString target = Write("elsewhere/report.txt", "the old report\r\n");
+    ASSERT_TRUE(QFile::link(target, folder_.filePath("out.txt")));
+    if (::geteuid() != 0)
+        ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    else
+        ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QFileDevice::Permissions permissions = QFile::permissions(target);
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &before), 0);
+
+    OnNextModalDialog([](QDialog* question) { qobject_cast<QMessageBox*>(question)->button(QMessageBox::Yes)->click(); },
+                      "QMessageBox");
+    Save("out.txt");
+    EXPECT_TRUE(QFileInfo(folder_.filePath("out.txt")).isSymLink());
+    EXPECT_EQ(Lines(Read("elsewhere/report.txt")).size(), 5u);
+    EXPECT_EQ(QFile::permissions(target), permissions);
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(QDir(folder_.filePath("elsewhere")).entryList(QDir::Files | QDir::Hidden), QStringList{"report.txt"});
+}
+
+// A FIFO is never replaced by a report: the save fails, says so, and leaves
+// it, without waiting for a reader.
+TEST_F(ReportTest, SavingOntoAFifoFailsAndLeavesIt)
+{
+    const QByteArray fifo = QFile::encodeName(folder_.filePath("pipe.txt"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    QString message;
+    OnNextModalDialog([&](QDialog* question) {
+        OnNextModalDialog([&](QDialog* box) {
+            message = qobject_cast<QMessageBox*>(box)->text();
+            box->accept();
+        }, "QMessageBox");
+        qobject_cast<QMessageBox*>(question)->button(QMessageBox::Yes)->click();
+    }, "QMessageBox");
+    Save("pipe.txt");
+    EXPECT_TRUE(message.startsWith("Die Datei konnte nicht gespeichert werden.")) << message.toStdString();
+    struct stat after {};
+    ASSERT_EQ(::lstat(fifo.constData(), &after), 0);
+    EXPECT_TRUE(S_ISFIFO(after.st_mode));
 }
 
 // A save that fails says so, with the file's name, in the one message the
