@@ -19,4 +19,6 @@
 //   leaves the old file as it was. Otherwise it is written in place through the
 //   name, the system following a link as it does for any program, so its
 //   protections for links in shared folders apply.
+// On Windows the file is always written in place, which keeps its security
+// settings, attributes and hard links.
 bool SaveReportFile(const std::string& fileName, std::string_view content);
