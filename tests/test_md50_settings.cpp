@@ -101,8 +101,8 @@ TEST_F(FreshStartTest, DialogsStartInTheirRememberedFolders)
 {
     ASSERT_TRUE(QDir(folder_.path()).mkdir("laden"));
     ASSERT_TRUE(QDir(folder_.path()).mkdir("sichern"));
-    Seed("MD5LoadPath", "  " + QFile::encodeName(folder_.filePath("laden")).toStdString() + " \t");
-    Seed("MD5SavePath", "\t" + QFile::encodeName(folder_.filePath("sichern")).toStdString() + "  ");
+    Seed("MD5LoadPath", QFile::encodeName("  " + folder_.filePath("laden") + " \t").toStdString());
+    Seed("MD5SavePath", QFile::encodeName("\t" + folder_.filePath("sichern") + "  ").toStdString());
     Open();
     for (const auto& [button, folder] : {std::pair{"BCalc", "laden"}, std::pair{"BSave", "sichern"}}) {
         QString shown;
