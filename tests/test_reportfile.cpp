@@ -258,7 +258,8 @@ TEST_F(ReportFileTest, SpecialFilesAreLeftUntouched)
 TEST_F(ReportFileTest, TheFilesOwnRightDecides)
 {
     ASSERT_EQ(::mkdir(Path("closed").c_str(), 0755), 0);
-    ASSERT_EQ(::mkdir(Path("open").c_str(), 0777), 0);
+    ASSERT_EQ(::mkdir(Path("open").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(Path("open").c_str(), 0777), 0); // past the umask
     const std::string writable = Path("closed/writable.txt");
     const std::string readOnly = Path("open/readonly.txt");
     Write(writable, "old");
