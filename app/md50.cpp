@@ -147,7 +147,20 @@ void TMD5Form::Remember(const ShortText& name, const ShortText& value)
 
 void TMD5Form::RememberFolder(const ShortText& name, const QString& fileName)
 {
-    Remember(name, StripTrailingBackslash(FolderPart(QFile::encodeName(fileName).toStdString())));
+    // A folder longer than a setting's 255 characters, cut there, would name
+    // no folder. So the folder is taken from the path's first 256 characters:
+    // the file's own folder when it fits, else the deepest one above it that
+    // does, always ending at a separator.
+    const std::string path = QFile::encodeName(fileName).toStdString();
+    const std::string_view fitting = std::string_view(path).substr(0, ShortText::capacity + 1);
+    Remember(name, StripTrailingBackslash(FolderPart(fitting)));
+}
+
+void TMD5Form::StartInRememberedFolder(TFileDialog& dialog, const ShortText& name)
+{
+    const std::string folder = TrimText(Setting(name));
+    if (!folder.empty())
+        dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
 }
 
 bool TMD5Form::event(QEvent* event)
@@ -232,9 +245,7 @@ void TMD5Form::BCalcClick()
     OpenDialog->setOption(QFileDialog::HideNameFilterDetails);
     OpenDialog->setNameFilter(QStringLiteral("Alle Dateien (*.*) (*)"));
     OpenDialog->selectFile(QStringLiteral("*.*"));
-    const std::string folder = TrimText(Setting("MD5LoadPath"));
-    if (!folder.empty())
-        OpenDialog->setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+    StartInRememberedFolder(*OpenDialog, "MD5LoadPath");
     if (OpenDialog->exec() != QDialog::Accepted)
         return;
     FillListe();
@@ -254,7 +265,7 @@ void TMD5Form::FillListe()
             digest = LowerCaseText(digest);
         if (ui->CGruppe->isChecked())
             digest = GroupDigest(digest);
-        FillListeItems(FileNamePart(path), digest);
+        FillListeItems(VisibleFileName(FileNamePart(path)), digest);
     }
 }
 

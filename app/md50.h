@@ -74,6 +74,8 @@ private:
     void Remember(const ShortText& name, const ShortText& value);
     // Remembers the folder of `fileName` under `name`.
     void RememberFolder(const ShortText& name, const QString& fileName);
+    // Makes the folder remembered under `name`, if any, where `dialog` starts.
+    void StartInRememberedFolder(TFileDialog& dialog, const ShortText& name);
 
     std::unique_ptr<Ui::TMD5Form> ui;
     TFileDialog* OpenDialog;

@@ -3,6 +3,7 @@
 #include "md50.h"
 
 #include "filedialog.h"
+#include "reportfile.h"
 #include "ui_md50.h"
 
 #include "platform/clock.h"
@@ -10,7 +11,6 @@
 
 #include <QFile>
 #include <QMessageBox>
-#include <QSaveFile>
 
 namespace {
 
@@ -30,9 +30,7 @@ void TMD5Form::BSaveClick()
     SaveDialog->setDefaultSuffix(QStringLiteral("txt"));
     SaveDialog->setNameFilter(QStringLiteral("Textdateien (*.txt)"));
     SaveDialog->selectFile(QStringLiteral("MD5.txt"));
-    const std::string folder = TrimText(Setting("MD5SavePath"));
-    if (!folder.empty())
-        SaveDialog->setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+    StartInRememberedFolder(*SaveDialog, "MD5SavePath");
     if (SaveDialog->exec() != QDialog::Accepted)
         return;
     // The file is written under its whole name; only texts kept or shown are cut.
@@ -56,17 +54,8 @@ void TMD5Form::Speichern(const std::string& fileName)
     for (int row = 0; row < rows; ++row)
         addLine(PadText(CellBytes(*ui->Liste, row, 1), 45, 'L').str() + CellBytes(*ui->Liste, row, 0));
 
-    // Written beside the target and moved over it only when complete: a failed
-    // save leaves an existing file as it was and no half-written report.
-    // Unbuffered, so a short write shows at once and the save is called off.
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(fileName)));
-    bool saved = false;
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-            file.cancelWriting();
-        saved = file.commit(); // false once the writing was called off
-    }
-    if (!saved)
+    if (!SaveReportFile(fileName, text))
         QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("Die Datei konnte nicht gespeichert werden.\n\n%1").arg(file.fileName()));
+                             QStringLiteral("Die Datei konnte nicht gespeichert werden.\n\n%1")
+                                 .arg(QFile::decodeName(QByteArray::fromStdString(fileName))));
 }

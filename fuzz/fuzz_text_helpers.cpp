@@ -1,10 +1,12 @@
-// TextToInt, TrimText, UpperCaseDE, LowerCaseText and StripTrailingBackslash
+// TextToInt, TrimText, UpperCaseDE, LowerCaseText, StripTrailingBackslash and
+// VisibleFileName
 // on arbitrary bytes: each result is checked against a plain reference of the
 // helper's contract.
 
 #include "fuzz_check.h"
 #include "support/qorfunk.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -26,9 +28,8 @@ int DigitValue(char c, bool hex)
 
 // TextToInt's contract written out the slow way: the first 80 characters (cut
 // as every text of 80 is cut), spaces, one sign, decimal digits or a hex prefix
-// and hex digits, nothing after them. Decimal values must fit a signed 64-bit
-// number; hex digits may fill all 64 bits and are then read as two's
-// complement, the sign negating that bit pattern.
+// and hex digits, nothing after them. The signed value, in either base, must
+// fit a signed 64-bit number.
 std::int64_t ReferenceTextToInt(std::string_view text)
 {
     text = text.substr(0, ShortTextCutPoint(text, 80));
@@ -50,8 +51,8 @@ std::int64_t ReferenceTextToInt(std::string_view text)
     if (rest.empty())
         return 0;
     const unsigned base = hex ? 16 : 10;
-    // Magnitude limit: all 64 bits for hex, 2^63 - 1 (or 2^63 negated) for decimal.
-    const unsigned __int128 limit = hex ? ~std::uint64_t{0} : (std::uint64_t{1} << 63) - (negative ? 0 : 1);
+    // Magnitude limit: 2^63 - 1, or 2^63 negated.
+    const unsigned __int128 limit = (std::uint64_t{1} << 63) - (negative ? 0 : 1);
     unsigned __int128 magnitude = 0;
     for (char c : rest) {
         const int digit = DigitValue(c, hex);
@@ -115,6 +116,42 @@ void CheckStripTrailingBackslash(const ShortText& path)
         FUZZ_CHECK(stripped == p);
 }
 
+// The shown name holds no control character and reads back to the start of
+// the name: unchanged when the name has no control character, else through
+// its escapes (\\, \t, \n, \r, \xHH).
+void CheckVisibleFileName(std::string_view name)
+{
+    const ShortText shown = VisibleFileName(name);
+    const std::string_view s = shown.view();
+    auto isControl = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+    for (const char c : s)
+        FUZZ_CHECK(!isControl(c));
+    if (std::none_of(name.begin(), name.end(), isControl)) {
+        FUZZ_CHECK(shown == ShortText(name));
+        return;
+    }
+    std::string read;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\') {
+            read += s[i];
+            continue;
+        }
+        FUZZ_CHECK(i + 1 < s.size());
+        const char kind = s[++i];
+        if (kind == '\\' || kind == 't' || kind == 'n' || kind == 'r') {
+            read += kind == '\\' ? '\\' : kind == 't' ? '\t' : kind == 'n' ? '\n' : '\r';
+            continue;
+        }
+        FUZZ_CHECK(kind == 'x' && i + 2 < s.size());
+        const int high = DigitValue(s[i + 1], true);
+        const int low = DigitValue(s[i + 2], true);
+        FUZZ_CHECK(high >= 0 && low >= 0);
+        read += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    FUZZ_CHECK(StartsWith(name, read));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -130,5 +167,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckUpperCaseDE(text);
     CheckLowerCaseText(text);
     CheckStripTrailingBackslash(text);
+    CheckVisibleFileName(bytes);
     return 0;
 }

@@ -28,10 +28,19 @@ std::string TrimText(std::string_view text);
 // drive root such as C:\ keeps its backslash.
 ShortText StripTrailingBackslash(const ShortText& path);
 
+// A file name as a list row and a result line may show it: every control
+// character (0x00-0x1F, 0x7F) becomes a visible escape, \t, \n, \r or \xHH,
+// so no name can break a line or pose as a row of its own. In such a name a
+// backslash is doubled as well, so the escaped text reads back to one name
+// only. A name without control characters comes back unchanged. The result is
+// cut at 255 characters, never inside an escape or a UTF-8 character.
+ShortText VisibleFileName(std::string_view name);
+
 // The value of a text that is one whole signed integer, else 0. Only the first
 // 80 characters count. Leading spaces are skipped, one sign may follow, then
 // decimal digits or a hexadecimal prefix ($, x, X, 0x, 0X) and hex digits;
-// nothing may follow the digits. A value outside 64 bits gives 0.
+// nothing may follow the digits. A value outside the signed 64-bit range
+// gives 0, in either base: "$FFFFFFFFFFFFFFFF" is too large, not -1.
 std::int64_t TextToInt(const ShortText& text);
 
 // ---- Date, time, padding and number text ------------------------------------

@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -63,6 +64,39 @@ ShortText StripTrailingBackslash(const ShortText& path)
     return ShortText(view);
 }
 
+ShortText VisibleFileName(std::string_view name)
+{
+    auto isControl = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+    if (std::none_of(name.begin(), name.end(), isControl))
+        return ShortText(name);
+
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string shown;
+    for (const char c : name) {
+        std::string escape;
+        if (c == '\\')
+            escape = "\\\\";
+        else if (c == '\t')
+            escape = "\\t";
+        else if (c == '\n')
+            escape = "\\n";
+        else if (c == '\r')
+            escape = "\\r";
+        else if (isControl(c))
+            escape = {'\\', 'x', Hex[static_cast<unsigned char>(c) >> 4], Hex[c & 0x0F]};
+        if (escape.empty()) {
+            shown += c;
+            continue;
+        }
+        // An escape that does not fit whole is left out; the plain characters
+        // before it are cut by ShortText, which keeps UTF-8 characters whole.
+        if (shown.size() + escape.size() > ShortText::capacity)
+            break;
+        shown += escape;
+    }
+    return ShortText(shown);
+}
+
 std::int64_t TextToInt(const ShortText& text)
 {
     const ShortText80 first80(text);
@@ -86,11 +120,11 @@ std::int64_t TextToInt(const ShortText& text)
     if (i == s.size())
         return 0;
 
-    // Decimal values must fit the signed range (the negative side one further);
-    // hexadecimal ones are 64-bit patterns and may use all 64 bits.
-    const std::uint64_t limit = base == 16 ? std::numeric_limits<std::uint64_t>::max()
-                                : negative ? std::uint64_t{1} << 63
-                                           : static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    // The value must fit the signed range, whose negative side reaches one
+    // further; a hexadecimal text is a value too, not a bit pattern, so
+    // "$FFFFFFFFFFFFFFFF" does not fit, nor does "-$FFFFFFFFFFFFFFFF".
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 63
+                                         : static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     std::uint64_t magnitude = 0;
     for (; i < s.size(); ++i) {
         const int digit = base == 16 ? HexDigitValue(s[i]) : (s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : -1);
@@ -101,6 +135,6 @@ std::int64_t TextToInt(const ShortText& text)
         magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
     }
     // Two's complement negation in unsigned arithmetic; converting back is
-    // exact for every value allowed by the limits above.
+    // exact for every value allowed by the limit above.
     return static_cast<std::int64_t>(negative ? ~magnitude + 1 : magnitude);
 }

@@ -12,7 +12,9 @@
 #include <QRegularExpression>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -149,6 +151,84 @@ TEST_F(ReportTest, SaveRemembersTheFolder)
 {
     Save("MD5.txt");
     EXPECT_EQ(Stored("MD5SavePath"), QFile::encodeName(QDir(folder_.path()).absolutePath()).toStdString());
+}
+
+// A name that holds a line break and a made-up row cannot add a row to the
+// report, nor split its own: control characters are written as escapes, in
+// the list as in the file, and names without them stay as they are.
+TEST_F(ReportTest, ControlCharactersInNamesCannotForgeRows)
+{
+    const std::string forged = "a.txt\r\n" + DigestOfEmpty.toStdString() + std::string(13, ' ') + "evil.exe";
+    Write("evil.exe", "abc");
+    Write(QString::fromStdString(forged), "abc");
+    Write("zeile\nzwei\\n", "abc");
+    Write("back\\nslash", "abc");
+    Choose({"evil.exe", QString::fromStdString(forged), "zeile\nzwei\\n", "back\\nslash"});
+    const std::map<QString, std::string> shown = {
+        {"evil.exe", "evil.exe"},
+        {QString::fromStdString(forged), "a.txt\\r\\n" + DigestOfEmpty.toStdString() + std::string(13, ' ') + "evil.exe"},
+        {"zeile\nzwei\\n", "zeile\\nzwei\\\\n"},
+        {"back\\nslash", "back\\nslash"}, // no control character: as it is
+    };
+    const QStringList chosen = ChosenNames();
+    ASSERT_EQ(chosen.size(), 4);
+    const auto rows = Rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].first.toStdString(), shown.at(chosen[static_cast<qsizetype>(i)]));
+
+    Save("out.txt");
+    const auto lines = Lines(Read("out.txt"));
+    ASSERT_EQ(lines.size(), 9u);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(lines[5 + i], AbcDigest + std::string(13, ' ') + shown.at(chosen[static_cast<qsizetype>(i)]));
+}
+
+// Saving onto a link writes the file it leads to, in place: that file keeps
+// its permissions (444 here, which root may still write) and the link stays.
+TEST_F(ReportTest, SavingThroughALinkWritesItsTargetInPlace)
+{
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("elsewhere"));
+    const QString target = Write("elsewhere/report.txt", "the old report\r\n");
+    ASSERT_TRUE(QFile::link(target, folder_.filePath("out.txt")));
+    if (::geteuid() != 0)
+        ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    else
+        ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QFileDevice::Permissions permissions = QFile::permissions(target);
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &before), 0);
+
+    OnNextModalDialog([](QDialog* question) { qobject_cast<QMessageBox*>(question)->button(QMessageBox::Yes)->click(); },
+                      "QMessageBox");
+    Save("out.txt");
+    EXPECT_TRUE(QFileInfo(folder_.filePath("out.txt")).isSymLink());
+    EXPECT_EQ(Lines(Read("elsewhere/report.txt")).size(), 5u);
+    EXPECT_EQ(QFile::permissions(target), permissions);
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(QDir(folder_.filePath("elsewhere")).entryList(QDir::Files | QDir::Hidden), QStringList{"report.txt"});
+}
+
+// A FIFO is never replaced by a report: the save fails, says so, and leaves
+// it, without waiting for a reader.
+TEST_F(ReportTest, SavingOntoAFifoFailsAndLeavesIt)
+{
+    const QByteArray fifo = QFile::encodeName(folder_.filePath("pipe.txt"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    QString message;
+    OnNextModalDialog([&](QDialog* question) {
+        OnNextModalDialog([&](QDialog* box) {
+            message = qobject_cast<QMessageBox*>(box)->text();
+            box->accept();
+        }, "QMessageBox");
+        qobject_cast<QMessageBox*>(question)->button(QMessageBox::Yes)->click();
+    }, "QMessageBox");
+    Save("pipe.txt");
+    EXPECT_TRUE(message.startsWith("Die Datei konnte nicht gespeichert werden.")) << message.toStdString();
+    struct stat after {};
+    ASSERT_EQ(::lstat(fifo.constData(), &after), 0);
+    EXPECT_TRUE(S_ISFIFO(after.st_mode));
 }
 
 // A save that fails says so, with the file's name, in the one message the

@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <fstream>
+
 namespace {
 
 TEST_F(FreshStartTest, FirstRunStoresTheOptionsAtClose)
@@ -119,18 +122,64 @@ TEST_F(WindowTest, ChoosingFilesRemembersTheFolderOfTheFirst)
     EXPECT_EQ(Stored("MD5LoadPath"), QFile::encodeName(folder_.filePath("sub")).toStdString());
 }
 
-// The remembered folder, trimmed, is where the open dialog starts.
-TEST_F(FreshStartTest, OpenDialogStartsInTheRememberedFolder)
+// The remembered folder, trimmed, is where the open and the save dialog start.
+TEST_F(FreshStartTest, DialogsStartInTheirRememberedFolders)
 {
-    Seed("MD5LoadPath", "  " + QFile::encodeName(folder_.path()).toStdString() + " \t");
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("laden"));
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("sichern"));
+    Seed("MD5LoadPath", QFile::encodeName("  " + folder_.filePath("laden") + " \t").toStdString());
+    Seed("MD5SavePath", QFile::encodeName("\t" + folder_.filePath("sichern") + "  ").toStdString());
     Open();
-    QString shown;
-    OnNextModalDialog([&](QDialog* dialog) {
-        shown = qobject_cast<QFileDialog*>(dialog)->directory().absolutePath();
-        dialog->reject();
-    });
-    Get<QPushButton>("BCalc")->click();
-    EXPECT_EQ(shown, QDir(folder_.path()).absolutePath());
+    for (const auto& [button, folder] : {std::pair{"BCalc", "laden"}, std::pair{"BSave", "sichern"}}) {
+        QString shown;
+        OnNextModalDialog([&](QDialog* dialog) {
+            shown = qobject_cast<QFileDialog*>(dialog)->directory().absolutePath();
+            dialog->reject();
+        });
+        Get<QPushButton>(button)->click();
+        EXPECT_EQ(shown, QDir(folder_.filePath(folder)).absolutePath()) << button;
+    }
+}
+
+// A folder too long for a setting's 255 characters is not cut mid-name into
+// one that does not exist: the deepest folder above it that fits is
+// remembered, for opening and for saving alike.
+TEST_F(WindowTest, FolderOver255CharactersRemembersTheDeepestThatFits)
+{
+    const QString base = QDir(folder_.path()).absolutePath();
+    // A folder of exactly `length` characters below the test's folder, made of
+    // names of 60 characters and a shorter last one.
+    auto folderOfLength = [&](int length) {
+        QString folder = base;
+        while (folder.size() < length) {
+            const int room = length - static_cast<int>(folder.size()) - 1;
+            folder += QLatin1Char('/') + QString(std::min(room, 60), QLatin1Char('v'));
+        }
+        EXPECT_TRUE(QDir().mkpath(folder));
+        return folder;
+    };
+    const QString fits = folderOfLength(255);
+    const QString over = folderOfLength(256);
+    const QString deep = folderOfLength(400);
+    struct Case {
+        QString folder, remembered;
+    };
+    const Case cases[] = {
+        {fits, fits},
+        {over, over.left(over.lastIndexOf(QLatin1Char('/')))},
+        {deep, deep.left(deep.left(256).lastIndexOf(QLatin1Char('/')))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        std::ofstream(QFile::encodeName(c.folder + "/f").toStdString()) << "abc";
+        ConfirmFileDialog(*window_, "BCalc", c.folder, {"f"});
+        const std::string remembered = Stored("MD5LoadPath");
+        EXPECT_EQ(remembered, QFile::encodeName(c.remembered).toStdString());
+        EXPECT_LE(remembered.size(), 255u);
+        EXPECT_TRUE(QFileInfo(QFile::decodeName(QByteArray::fromStdString(remembered))).isDir());
+        ConfirmFileDialog(*window_, "BSave", c.folder, {"MD5.txt"});
+        EXPECT_EQ(Stored("MD5SavePath"), remembered);
+    }
 }
 
 TEST_F(WindowTest, CancelledDialogsWriteNothing)

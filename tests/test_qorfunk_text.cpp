@@ -79,6 +79,61 @@ TEST(StripTrailingBackslash, KeepsShortPathsAndRemovesOnlyOne)
         EXPECT_EQ(StripTrailingBackslash(c.in).view(), c.out) << c.in;
 }
 
+// A name with a line break or another control character cannot pose as more
+// than one line: each is written as an escape.
+TEST(VisibleFileName, WritesControlCharactersAsEscapes)
+{
+    struct Case {
+        std::string name, shown;
+    };
+    const Case cases[] = {
+        {"a.txt\r\nD41D8CD98F00B204E9800998ECF8427E             evil.exe",
+         "a.txt\\r\\nD41D8CD98F00B204E9800998ECF8427E             evil.exe"},
+        {"zeile\nzwei", "zeile\\nzwei"},
+        {"tab\there", "tab\\there"},
+        {std::string("nul\0", 4), "nul\\x00"},
+        {"\x01\x1B\x1F\x7F", "\\x01\\x1B\\x1F\\x7F"},
+        {"\x0B\x0C", "\\x0B\\x0C"},
+        // With a control character, a backslash is doubled: "\\n" here is a
+        // backslash and an n, not a line break.
+        {"a\\nb\n", "a\\\\nb\\n"},
+        {"Prüfung\r", "Prüfung\\r"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VisibleFileName(c.name).view(), c.shown) << c.shown;
+}
+
+TEST(VisibleFileName, KeepsNamesWithoutControlCharactersAsTheyAre)
+{
+    for (const std::string name : {"a.txt", "a\\nb.txt", "back\\slash", "Prüfsumme äöü €", " \x80\xFF~", ""})
+        EXPECT_EQ(VisibleFileName(name).view(), name) << name;
+    EXPECT_EQ(VisibleFileName(std::string(300, 'n')).view(), std::string(255, 'n'));
+}
+
+// The shown name holds 255 characters; the cut never leaves half an escape
+// or half a UTF-8 character.
+TEST(VisibleFileName, CutsAt255BetweenEscapesAndCharacters)
+{
+    struct Case {
+        std::string name, shown;
+    };
+    const Case cases[] = {
+        {std::string(253, 'a') + "\n", std::string(253, 'a') + "\\n"},
+        {std::string(254, 'a') + "\nb", std::string(254, 'a')},
+        {std::string(252, 'a') + "\x01", std::string(252, 'a')},
+        {std::string(251, 'a') + "\x01z", std::string(251, 'a') + "\\x01"},
+        {std::string(254, 'a') + "ü\n", std::string(254, 'a')},
+        {std::string(200, '\n'), [] {
+             std::string shown;
+             for (int i = 0; i < 127; ++i)
+                 shown += "\\n";
+             return shown;
+         }()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VisibleFileName(c.name).view(), c.shown) << c.name.size();
+}
+
 TEST(TextToInt, AcceptsOnlyOneWholeInteger)
 {
     struct Case {
@@ -113,9 +168,34 @@ TEST(TextToInt, AcceptsOnlyOneWholeInteger)
         {"-9223372036854775808", INT64_MIN},
         {"-9223372036854775809", 0},
         {"99999999999999999999", 0},
-        {"$FFFFFFFFFFFFFFFF", -1},
-        {"$7FFFFFFFFFFFFFFF", INT64_MAX},
         {"$10000000000000000", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextToInt(c.text), c.value) << '"' << c.text << '"';
+}
+
+// A hexadecimal text is a value like a decimal one: it must fit the signed
+// 64-bit range, the negative side one further.
+TEST(TextToInt, HexadecimalValuesMustFitTheSignedRange)
+{
+    struct Case {
+        std::string text;
+        std::int64_t value;
+    };
+    const Case cases[] = {
+        {"$7FFFFFFFFFFFFFFF", INT64_MAX},
+        {"0x7fffffffffffffff", INT64_MAX},
+        {"$8000000000000000", 0},
+        {"$FFFFFFFFFFFFFFFF", 0},
+        {"-$7FFFFFFFFFFFFFFF", -INT64_MAX},
+        {"-$8000000000000000", INT64_MIN},
+        {"-0X8000000000000000", INT64_MIN},
+        {"-$8000000000000001", 0},
+        {"-$FFFFFFFFFFFFFFFF", 0},
+        {"-$10000000000000000", 0},
+        {"$00000000000000000000000000FFFFFFFF", 0xFFFFFFFF}, // leading zeros cost nothing
+        {"-$0", 0},
+        {"-0", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TextToInt(c.text), c.value) << '"' << c.text << '"';
