@@ -22,7 +22,12 @@ MEMORY_PACKAGES := valgrind
 PACKAGE_PACKAGES       := dpkg-dev file lintian
 CHECK_PACKAGE_PACKAGES := debootstrap
 
-.PHONY: all deps build test run bench clean fuzz check-memory package check-package
+# Packages of `make test-windows`: the mingw-w64 cross compiler (POSIX thread
+# model), Wine to run what it builds, and GoogleTest's sources to build for
+# Windows.
+WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64-posix wine wine64 googletest
+
+.PHONY: all deps build test run bench clean fuzz check-memory package check-package test-windows
 
 all: build
 
@@ -120,5 +125,25 @@ check-package: package
 	@$(MAKE) --no-print-directory deps PACKAGES="$(CHECK_PACKAGE_PACKAGES)"
 	$(SUDO) packaging/check-package.sh $$(ls -t $(PACKAGE_BUILD)/md5hashwerte_*_amd64.deb | head -n1)
 
+# The Qt-free layers (hash, text helpers, platform, settings store) and their
+# tests cross-built for 64-bit Windows and run under Wine, in a Wine prefix of
+# their own inside the build folder (set up once, about a minute).
+WINDOWS_BUILD ?= build-windows
+WINDOWS_PREFIX = $(abspath $(WINDOWS_BUILD))/wineprefix
+
+test-windows:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WINDOWS_PACKAGES)"
+	@[ -f $(WINDOWS_BUILD)/CMakeCache.txt ] || \
+	    cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=windows/mingw-w64.cmake \
+	        -DCMAKE_BUILD_TYPE=Release -DMD5_QT=OFF -DMD5_BUILD_BENCH=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=wine
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@export WINEPREFIX="$(WINDOWS_PREFIX)" WINEDEBUG=-all LANG=C.UTF-8 LC_ALL=C.UTF-8; \
+	if [ ! -f "$$WINEPREFIX/system.reg" ]; then \
+	    echo "Setting up the Wine prefix $$WINEPREFIX"; \
+	    wineboot -i >/dev/null 2>&1 || { echo "wineboot failed"; exit 1; }; \
+	fi; \
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; \
+	wineserver -w; exit $$status
+
 clean:
-	rm -rf $(BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD) $(WINDOWS_BUILD)
