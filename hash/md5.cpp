@@ -124,7 +124,9 @@ void MD5ProcessBlock(DigestContext& context, const std::uint8_t* block)
     context.State[3] += d;
 }
 
-void MD5ProcessPendingBlock(DigestContext& context)
+// The BlockRun of the shared padding, which only ever passes PendingBlock
+// itself, one block.
+void MD5ProcessPendingBlock(DigestContext& context, const std::uint8_t*, std::size_t)
 {
     MD5ProcessBlock(context, context.PendingBlock);
 }
@@ -181,10 +183,10 @@ void MD5FinishBits(DigestContext& context, DigestBuffer& digest, std::uint8_t bi
     if (bitCount >= 1 && bitCount <= 7)
         AddToBitCount64(context.BitCount, static_cast<std::uint32_t>(bitCount));
     // With no room left for the 8-byte length it goes into a block of its own.
-    PadPendingBlock<64, 8, MD5ProcessPendingBlock>(context, ClosingByte(bits, bitCount));
+    PadPendingBlock<64, 8>(context, ClosingByte(bits, bitCount), MD5ProcessPendingBlock);
     StoreLE32(context.PendingBlock + 56, context.BitCount[0]);
     StoreLE32(context.PendingBlock + 60, context.BitCount[1]);
-    MD5ProcessPendingBlock(context);
+    MD5ProcessBlock(context, context.PendingBlock);
 
     digest.fill(0);
     for (int i = 0; i < 4; ++i)

@@ -1,0 +1,34 @@
+#pragma once
+
+// The block functions that run on instructions only some x86-64 processors
+// have, and the checks of whether this processor has them. They are built
+// only for x86-64 with a compiler that offers the instructions as intrinsics
+// (GCC and clang, MinGW included); everywhere else only the portable
+// functions exist and X86_BLOCK_FUNCTIONS is 0.
+
+#include "hash.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && __has_include(<immintrin.h>)
+#define X86_BLOCK_FUNCTIONS 1
+#else
+#define X86_BLOCK_FUNCTIONS 0
+#endif
+
+#if X86_BLOCK_FUNCTIONS
+
+// The SHA instructions (with SSE4.1, which every processor that has them also
+// has): SHA1BlocksShaNi and SHA256BlocksShaNi may run.
+bool ProcessorHasShaNi();
+
+// AVX2 and BMI2, usable by the operating system: SHA512BlocksAvx2 may run.
+bool ProcessorHasAvx2();
+
+// BlockRuns (hash.h) that leave the same record as the portable ones.
+void SHA1BlocksShaNi(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
+void SHA256BlocksShaNi(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
+void SHA512BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
+
+#endif
