@@ -226,7 +226,7 @@ constexpr HashDescriptor SHA512Descriptor{
 void ChooseSHA512BlockFunction(BlockFunctions choice)
 {
     blockFunction = Portable;
-#if X86_BLOCK_FUNCTIONS
+#if X86_AVX2_BLOCK_FUNCTION
     if (choice == BlockFunctions::Fastest && ProcessorHasAvx2())
         blockFunction = {SHA512BlocksAvx2, "AVX2"};
 #else

@@ -9,7 +9,7 @@
 
 #include "x86blocks.h"
 
-#if X86_BLOCK_FUNCTIONS
+#if X86_AVX2_BLOCK_FUNCTION
 
 #include <immintrin.h>
 

@@ -17,18 +17,32 @@
 #define X86_BLOCK_FUNCTIONS 0
 #endif
 
+// GCC for 64-bit Windows keeps the stack aligned to 16 bytes only, yet moves
+// 32-byte AVX values to and from it with instructions that fault unless they
+// are aligned to 32: there the AVX2 function is left out.
+#if X86_BLOCK_FUNCTIONS && !defined(_WIN32)
+#define X86_AVX2_BLOCK_FUNCTION 1
+#else
+#define X86_AVX2_BLOCK_FUNCTION 0
+#endif
+
 #if X86_BLOCK_FUNCTIONS
 
 // The SHA instructions (with SSE4.1, which every processor that has them also
 // has): SHA1BlocksShaNi and SHA256BlocksShaNi may run.
 bool ProcessorHasShaNi();
 
-// AVX2 and BMI2, usable by the operating system: SHA512BlocksAvx2 may run.
-bool ProcessorHasAvx2();
-
 // BlockRuns (hash.h) that leave the same record as the portable ones.
 void SHA1BlocksShaNi(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
 void SHA256BlocksShaNi(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
+
+#endif
+
+#if X86_AVX2_BLOCK_FUNCTION
+
+// AVX2 and BMI2, usable by the operating system: SHA512BlocksAvx2 may run.
+bool ProcessorHasAvx2();
+
 void SHA512BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
 
 #endif

@@ -17,6 +17,10 @@ bool ProcessorHasShaNi()
     return sha && __builtin_cpu_supports("sse4.1");
 }
 
+#endif
+
+#if X86_AVX2_BLOCK_FUNCTION
+
 bool ProcessorHasAvx2()
 {
     // The compiler's check of AVX2 includes that the operating system saves
