@@ -19,7 +19,7 @@ public:
         for (const auto& run : runs) {
             if (run.error_occurred || run.run_type == Run::RT_Aggregate || run.counters.count("ratio") == 0)
                 continue;
-            lines_.push_back({run.run_name.str(), run.counters.at("ours_MB/s").value,
+            lines_.push_back({run.run_name.function_name, run.counters.at("ours_MB/s").value,
                               run.counters.at("peer_MB/s").value, run.counters.at("ratio").value});
         }
     }
@@ -27,9 +27,9 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-48s %10s %10s %8s\n", "case: ours vs peer", "ours MB/s", "peer MB/s", "ratio");
+        std::printf("\n%-44s %10s %10s %8s\n", "case: ours vs peer", "ours MB/s", "peer MB/s", "ratio");
         for (const auto& line : lines_)
-            std::printf("%-48s %10.1f %10.1f %8.3f\n", line.name.c_str(), line.ours, line.peer, line.ratio);
+            std::printf("%-44s %10.1f %10.1f %8.3f\n", line.name.c_str(), line.ours, line.peer, line.ratio);
         std::fflush(stdout);
     }
 

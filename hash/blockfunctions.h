@@ -25,6 +25,12 @@ void ChooseBlockFunctions(BlockFunctions choice);
 // "portable", "SHA-NI" or "AVX2"; an empty text for an id without algorithm.
 const char* BlockFunctionName(HashAlgorithmId id);
 
+// A unit's block function: what compresses, and its name.
+struct BlockFunction {
+    BlockRun run;
+    const char* name;
+};
+
 // The units' parts of the two above. SHA-224 compresses with SHA-256's
 // function, SHA-384 with SHA-512's.
 void ChooseSHA1BlockFunction(BlockFunctions choice);

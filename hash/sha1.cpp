@@ -107,10 +107,6 @@ void SHA1ProcessBlock(DigestContext& context)
 
 // The block function in use, set by ChooseBlockFunctions at start-up and
 // the portable one until then.
-struct BlockFunction {
-    BlockRun run;
-    const char* name;
-};
 constexpr BlockFunction Portable{ProcessBlocksOneByOne<64, SHA1ProcessBlock>, "portable"};
 BlockFunction blockFunction = Portable;
 

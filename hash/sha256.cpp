@@ -111,10 +111,6 @@ void SHA256ProcessBlock(DigestContext& context)
 
 // The block function in use, set by ChooseBlockFunctions at start-up and
 // the portable one until then.
-struct BlockFunction {
-    BlockRun run;
-    const char* name;
-};
 constexpr BlockFunction Portable{ProcessBlocksOneByOne<64, SHA256ProcessBlock>, "portable"};
 BlockFunction blockFunction = Portable;
 

@@ -143,10 +143,6 @@ void SHA512ProcessBlock(DigestContext& context)
 
 // The block function in use, set by ChooseBlockFunctions at start-up and
 // the portable one until then.
-struct BlockFunction {
-    BlockRun run;
-    const char* name;
-};
 constexpr BlockFunction Portable{ProcessBlocksOneByOne<128, SHA512ProcessBlock>, "portable"};
 BlockFunction blockFunction = Portable;
 
