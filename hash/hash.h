@@ -65,11 +65,12 @@ inline void CountAddedBytes64(std::uint32_t* bitCount, std::int32_t length)
 // Block buffering shared by the SHA family, whose compressions always read
 // their block from PendingBlock.
 
-// Compresses `count` whole blocks at `blocks`: each is first copied into
-// PendingBlock (unless `blocks` is PendingBlock itself, with count 1) and
-// compressed from there, so the last one stays in PendingBlock. An algorithm
-// has one such function per way of compressing (portable, or on instructions
-// that only some processors have); all of them leave the same record.
+// Compresses `count` (1 or more) whole blocks at `blocks` as if each were
+// first copied into PendingBlock (unless `blocks` is PendingBlock itself, with
+// count 1) and compressed from there, so the last one stays in PendingBlock.
+// An algorithm has one such function per way of compressing (portable, or on
+// instructions that only some processors have); all of them leave the same
+// record.
 using BlockRun = void (*)(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
 
 // The BlockRun of a compression ProcessBlock(context) that reads the

@@ -9,8 +9,6 @@
 
 #include <immintrin.h>
 
-#include <cstring>
-
 #define SHA_NI __attribute__((target("sha,sse4.1")))
 
 namespace {
@@ -54,13 +52,12 @@ SHA_NI inline __m128i Groups(__m128i& abcd, __m128i before, __m128i wPlusE, __m1
 
 SHA_NI void SHA1BlocksShaNi(DigestContext& context, const std::uint8_t* blocks, std::size_t count)
 {
+    LeaveLastBlockPending<64>(context, blocks, count);
     // a, b, c, d with a in the top word; e alone in the top word.
     __m128i abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(context.State)), 0x1B);
     __m128i e = _mm_set_epi32(static_cast<int>(context.State[4]), 0, 0, 0);
 
     for (; count > 0; --count, blocks += 64) {
-        if (blocks != context.PendingBlock)
-            std::memcpy(context.PendingBlock, blocks, 64);
         __m128i w[4] = {LoadWords(blocks), LoadWords(blocks + 16), LoadWords(blocks + 32), LoadWords(blocks + 48)};
         const __m128i abcdBefore = abcd;
         const __m128i eBefore = e;

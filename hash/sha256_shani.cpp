@@ -8,8 +8,6 @@
 
 #include <immintrin.h>
 
-#include <cstring>
-
 #define SHA_NI __attribute__((target("sha,sse4.1")))
 
 namespace {
@@ -64,6 +62,7 @@ SHA_NI inline void Groups(__m128i& abef, __m128i& cdgh, __m128i (&w)[4])
 
 SHA_NI void SHA256BlocksShaNi(DigestContext& context, const std::uint8_t* blocks, std::size_t count)
 {
+    LeaveLastBlockPending<64>(context, blocks, count);
     // State words a..h, a lowest: into a, b, e, f and c, d, g, h from the top
     // word down.
     const __m128i abcd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(context.State));
@@ -72,8 +71,6 @@ SHA_NI void SHA256BlocksShaNi(DigestContext& context, const std::uint8_t* blocks
     __m128i cdgh = _mm_shuffle_epi32(_mm_unpackhi_epi64(efgh, abcd), 0xB1);
 
     for (; count > 0; --count, blocks += 64) {
-        if (blocks != context.PendingBlock)
-            std::memcpy(context.PendingBlock, blocks, 64);
         __m128i w[4] = {LoadWords(blocks), LoadWords(blocks + 16), LoadWords(blocks + 32), LoadWords(blocks + 48)};
         const __m128i abefBefore = abef;
         const __m128i cdghBefore = cdgh;

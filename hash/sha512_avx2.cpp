@@ -185,6 +185,7 @@ AVX2_INLINE void Passes(Variables& v, const std::uint64_t* wk, Schedule& schedul
 
 AVX2 void SHA512BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, std::size_t count)
 {
+    LeaveLastBlockPending<128>(context, blocks, count);
     // Chaining value k is the little-endian 64-bit word at State + 2k.
     std::uint64_t state[8];
     std::memcpy(state, context.State, sizeof state);
@@ -197,8 +198,6 @@ AVX2 void SHA512BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, s
         ScheduleGroup(schedule, wk[0], group);
 
     for (std::size_t i = 0; i < count; ++i, blocks += 128) {
-        if (blocks != context.PendingBlock)
-            std::memcpy(context.PendingBlock, blocks, 128);
         // The last block schedules itself once more, unused, rather than
         // branch around the schedule in every pass.
         const std::uint8_t* next = i + 1 < count ? blocks + 128 : blocks;

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && __has_include(<immintrin.h>)
 #define X86_BLOCK_FUNCTIONS 1
@@ -31,6 +32,17 @@
 // The SHA instructions (with SSE4.1, which every processor that has them also
 // has): SHA1BlocksShaNi and SHA256BlocksShaNi may run.
 bool ProcessorHasShaNi();
+
+// The record a BlockRun leaves holds the last of its blocks in PendingBlock,
+// each copy there replacing the one before: the functions that read their
+// blocks where they lie copy only that one. `count` is 1 or more.
+template <std::size_t BlockLength>
+void LeaveLastBlockPending(DigestContext& context, const std::uint8_t* blocks, std::size_t count)
+{
+    const std::uint8_t* last = blocks + BlockLength * (count - 1);
+    if (last != context.PendingBlock)
+        std::memcpy(context.PendingBlock, last, BlockLength);
+}
 
 // BlockRuns (hash.h) that leave the same record as the portable ones.
 void SHA1BlocksShaNi(DigestContext& context, const std::uint8_t* blocks, std::size_t count);

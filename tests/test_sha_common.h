@@ -295,3 +295,43 @@ TEST_P(ShaSuite, UnusedPartsStayZeroAndEveryFinishClearsTheContext)
         }
     }
 }
+
+// The fastest block functions leave the very record the portable ones leave
+// after every add, State and the copy of the last whole block in
+// PendingBlock included: callers see no difference but speed.
+class ShaRecordSuite : public ::testing::TestWithParam<ShaAlgorithm> {
+protected:
+    void TearDown() override { ChooseBlockFunctions(BlockFunctions::Portable); }
+};
+
+inline std::string ShaRecordName(const ::testing::TestParamInfo<ShaAlgorithm>& info) { return info.param.name; }
+
+TEST_P(ShaRecordSuite, FastestLeavesTheRecordOfThePortableAfterEveryAdd)
+{
+    const auto& algorithm = GetParam();
+    ChooseBlockFunctions(BlockFunctions::Fastest);
+    if (std::string(BlockFunctionName(algorithm.id)) == "portable")
+        GTEST_SKIP() << "this processor has no faster block function for " << algorithm.name;
+
+    const auto message = Pattern(6000);
+    const std::vector<int> pieces = {1, 200, 3 * algorithm.blockLength, 17, algorithm.blockLength, 1000};
+    auto recordsAfterEachAdd = [&](BlockFunctions choice) {
+        ChooseBlockFunctions(choice);
+        std::vector<DigestContext> records;
+        DigestContext context;
+        algorithm.start(context);
+        std::size_t offset = 0;
+        for (std::size_t i = 0; offset < message.size(); ++i) {
+            const std::size_t size = std::min<std::size_t>(pieces[i % pieces.size()], message.size() - offset);
+            algorithm.add(context, message.data() + offset, static_cast<std::int32_t>(size));
+            offset += size;
+            records.push_back(context);
+        }
+        return records;
+    };
+    const auto fastest = recordsAfterEachAdd(BlockFunctions::Fastest);
+    const auto portable = recordsAfterEachAdd(BlockFunctions::Portable);
+    ASSERT_EQ(fastest.size(), portable.size());
+    for (std::size_t i = 0; i < fastest.size(); ++i)
+        ASSERT_EQ(std::memcmp(&fastest[i], &portable[i], sizeof(DigestContext)), 0) << "after add " << i;
+}
