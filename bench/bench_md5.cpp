@@ -42,7 +42,7 @@ const std::string& BigFile()
 }
 
 constexpr double BigFileSize = double(std::int64_t{1} << 30);
-constexpr int FileRounds = 5;
+constexpr int FileRounds = 9;
 
 // The file cases are timed by the CPU time they use (user and system, of this
 // process for FileMD5 and of the child for the commands), so a busy machine
