@@ -58,6 +58,8 @@ run: build
 	fi
 	./$(BUILD)/app/md5hashwerte
 
+# Each case runs ours and its peer alternately in one process and prints the
+# medians of the ratios; ours runs on each block function this CPU offers.
 bench: build
 	@echo "== Run 1: every case; OpenSSL uses whatever this CPU offers (SHA extensions, AVX2, ...)"
 	./$(BUILD)/bench/bench_hash

@@ -1,7 +1,13 @@
+#include "bench_cases.h"
 #include "ratio_reporter.h"
+
+#include "hash/hashunits.h"
 
 int main(int argc, char** argv)
 {
+    StartHashUnits();
+    RegisterMD5Cases();
+    RegisterSHACases();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,7 +1,8 @@
 // MD5 beside OpenSSL's on the same 16 KiB chunks, and FileMD5 beside md5sum and
 // `openssl dgst -md5` on the same 1 GiB file held in the page cache.
 
-#include "hash/md5.h"
+#include "bench_cases.h"
+
 #include "hash/qorhash.h"
 
 #include "chunk_cases.h"
@@ -18,9 +19,6 @@
 #include <vector>
 
 namespace {
-
-BENCHMARK(OursOnChunks<MD5Start, MD5Add, MD5Finish>)->Name("MD5_16KiB/ours");
-BENCHMARK_CAPTURE(OpenSSLOnChunks, md5, EVP_md5())->Name("MD5_16KiB/openssl");
 
 // The 1 GiB file, made once and read once so it sits in the page cache.
 const std::string& BigFile()
@@ -43,7 +41,8 @@ const std::string& BigFile()
     return path;
 }
 
-constexpr std::int64_t BigFileSize = std::int64_t{1} << 30;
+constexpr double BigFileSize = double(std::int64_t{1} << 30);
+constexpr int FileRounds = 9;
 
 // The file cases are timed by the CPU time they use (user and system, of this
 // process for FileMD5 and of the child for the commands), so a busy machine
@@ -56,35 +55,36 @@ double CpuSeconds(int who)
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-void BM_FileMD5_Ours(benchmark::State& state)
+double OursOnFile()
 {
-    const auto& path = BigFile();
-    for (auto _ : state) {
-        const double start = CpuSeconds(RUSAGE_SELF);
-        benchmark::DoNotOptimize(FileMD5(path));
-        state.SetIterationTime(CpuSeconds(RUSAGE_SELF) - start);
-    }
-    state.SetBytesProcessed(state.iterations() * BigFileSize);
-}
-BENCHMARK(BM_FileMD5_Ours)->Name("FileMD5_1GiB/ours")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-
-void RunCommand(benchmark::State& state, const std::string& command)
-{
-    const auto& path = BigFile();
-    const std::string line = command + " '" + path + "' > /dev/null";
-    for (auto _ : state) {
-        const double start = CpuSeconds(RUSAGE_CHILDREN);
-        if (std::system(line.c_str()) != 0)
-            state.SkipWithError(("failed: " + command).c_str());
-        state.SetIterationTime(CpuSeconds(RUSAGE_CHILDREN) - start);
-    }
-    state.SetBytesProcessed(state.iterations() * BigFileSize);
+    const double start = CpuSeconds(RUSAGE_SELF);
+    benchmark::DoNotOptimize(FileMD5(BigFile()));
+    return CpuSeconds(RUSAGE_SELF) - start;
 }
 
-void BM_FileMD5_Md5sum(benchmark::State& state) { RunCommand(state, "md5sum"); }
-BENCHMARK(BM_FileMD5_Md5sum)->Name("FileMD5_1GiB/md5sum")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+double CommandOnFile(const std::string& command)
+{
+    const std::string line = command + " '" + BigFile() + "' > /dev/null";
+    const double start = CpuSeconds(RUSAGE_CHILDREN);
+    if (std::system(line.c_str()) != 0) {
+        std::fprintf(stderr, "failed: %s\n", command.c_str());
+        std::exit(1);
+    }
+    return CpuSeconds(RUSAGE_CHILDREN) - start;
+}
 
-void BM_FileMD5_OpensslDgst(benchmark::State& state) { RunCommand(state, "openssl dgst -md5"); }
-BENCHMARK(BM_FileMD5_OpensslDgst)->Name("FileMD5_1GiB/openssl-dgst")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+void RegisterFileCase(const std::string& command)
+{
+    benchmark::RegisterBenchmark(("FileMD5_1GiB/FileMD5 vs " + command).c_str(), [command](benchmark::State& state) {
+        CompareAlternately(state, FileRounds, BigFileSize, OursOnFile, [&] { return CommandOnFile(command); });
+    })->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
 
 } // namespace
+
+void RegisterMD5Cases()
+{
+    RegisterChunkCases("MD5", MD5AlgorithmId, EVP_md5());
+    RegisterFileCase("openssl dgst -md5");
+    RegisterFileCase("md5sum");
+}

@@ -1,18 +1,26 @@
 #pragma once
 
-// The 16 KiB chunk every hash benchmark feeds to ours and to OpenSSL alike,
-// and the two cases that feed it: one of our algorithms, one of OpenSSL's.
+// The 16 KiB chunks every in-memory case feeds to ours and to OpenSSL alike:
+// one case per algorithm and block function this processor runs, each
+// against OpenSSL's same algorithm.
 
+#include "compare.h"
+
+#include "hash/blockfunctions.h"
 #include "hash/hash.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
-#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 constexpr std::size_t Chunk = 16384;
+constexpr int ChunksPerRound = 8; // 128 KiB for each side in every round
+constexpr int ChunkRounds = 801;
 
 inline const std::vector<std::uint8_t>& ChunkData()
 {
@@ -25,35 +33,65 @@ inline const std::vector<std::uint8_t>& ChunkData()
     return data;
 }
 
-// One of our algorithms, one chunk added per iteration.
-template <HashInitProc Start, HashUpdateProc Add, HashFinalProc Finish>
-void OursOnChunks(benchmark::State& state)
+// OpenSSL as this process runs it: by default on whatever the processor
+// offers, held to its plain 64-bit code when OPENSSL_ia32cap masks the rest.
+inline std::string OpenSSLName()
 {
-    const auto& data = ChunkData();
-    DigestContext context;
-    Start(context);
-    for (auto _ : state) {
-        Add(context, data.data(), static_cast<std::int32_t>(data.size()));
-        benchmark::DoNotOptimize(context.State[0]);
-    }
-    DigestBuffer digest;
-    Finish(context, digest);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+    return std::getenv("OPENSSL_ia32cap") != nullptr ? "openssl-plain64" : "openssl";
 }
 
-// OpenSSL's `md`, the same chunk per iteration.
-inline void OpenSSLOnChunks(benchmark::State& state, const EVP_MD* md)
+// One running digest on either side, a round adding ChunksPerRound chunks.
+inline void CompareOnChunks(benchmark::State& state, const HashDescriptor& ours, BlockFunctions choice, const EVP_MD* md)
 {
+    ChooseBlockFunctions(choice);
     const auto& data = ChunkData();
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    EVP_DigestInit_ex(ctx, md, nullptr);
-    for (auto _ : state) {
-        EVP_DigestUpdate(ctx, data.data(), data.size());
+    DigestContext context;
+    ours.InitProc(context);
+    EVP_MD_CTX* peer = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(peer, md, nullptr);
+    auto runOurs = [&] {
+        const double start = ThreadCpuSeconds();
+        for (int i = 0; i < ChunksPerRound; ++i)
+            ours.UpdateProc(context, data.data(), static_cast<std::int32_t>(data.size()));
+        benchmark::DoNotOptimize(context.State[0]);
+        return ThreadCpuSeconds() - start;
+    };
+    auto runPeer = [&] {
+        const double start = ThreadCpuSeconds();
+        for (int i = 0; i < ChunksPerRound; ++i)
+            EVP_DigestUpdate(peer, data.data(), data.size());
         benchmark::ClobberMemory();
-    }
+        return ThreadCpuSeconds() - start;
+    };
+    runOurs(); // one round unmeasured, to warm caches and clocks
+    runPeer();
+    CompareAlternately(state, ChunkRounds, static_cast<double>(Chunk) * ChunksPerRound, runOurs, runPeer);
+    DigestBuffer digest;
+    ours.FinalProc(context, digest);
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_DigestFinal_ex(ctx, out, &length);
-    EVP_MD_CTX_free(ctx);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+    EVP_DigestFinal_ex(peer, out, &length);
+    EVP_MD_CTX_free(peer);
+    ChooseBlockFunctions(BlockFunctions::Fastest);
+}
+
+// Registers "<algorithm>_16KiB/<block function> vs <openssl>" for the
+// portable block function and, where this processor has one, the faster.
+inline void RegisterChunkCases(const char* algorithm, HashAlgorithmId id, const EVP_MD* md)
+{
+    const HashDescriptor* ours = HashRegistry[id];
+    for (BlockFunctions choice : {BlockFunctions::Portable, BlockFunctions::Fastest}) {
+        ChooseBlockFunctions(choice);
+        const std::string path = BlockFunctionName(id);
+        if (choice == BlockFunctions::Fastest && path == "portable") {
+            if (id != MD5AlgorithmId)
+                std::printf("%s: this processor has no faster block function than the portable one\n", algorithm);
+            continue;
+        }
+        const std::string name = std::string(algorithm) + "_16KiB/" + path + " vs " + OpenSSLName();
+        benchmark::RegisterBenchmark(name.c_str(), [ours, choice, md](benchmark::State& state) {
+            CompareOnChunks(state, *ours, choice, md);
+        })->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    }
+    ChooseBlockFunctions(BlockFunctions::Fastest);
 }

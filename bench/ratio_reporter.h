@@ -1,15 +1,13 @@
 #pragma once
 
-// Prints, after the usual table, how fast our code runs against each peer that
-// was measured beside it. Benchmarks are named "<case>/ours" and
-// "<case>/<peer>" (Google Benchmark may append the same options to both); the
-// ratio is ours' bytes per second over the peer's, so 1.0 means as fast and
-// above 1.0 faster. Speeds are printed in MB/s (10^6 bytes).
+// Prints, after the usual table, one line per case: ours' and the peer's
+// speed in MB/s (10^6 bytes) and the ratio of ours to the peer, each the
+// median over the case's alternating rounds (compare.h); a ratio above 1.0
+// means ours is faster.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -18,39 +16,29 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        // With repetitions the mean, which is reported after the single runs,
-        // stands for the case; without, the one run.
         for (const auto& run : runs) {
-            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean"))
+            if (run.error_occurred || run.run_type == Run::RT_Aggregate || run.counters.count("ratio") == 0)
                 continue;
-            const auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end())
-                speeds_[run.run_name.str()] = it->second.value;
+            lines_.push_back({run.run_name.function_name, run.counters.at("ours_MB/s").value,
+                              run.counters.at("peer_MB/s").value, run.counters.at("ratio").value});
         }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-40s %10s %14s\n", "case: ours / peer", "ratio", "ours MB/s");
-        for (const auto& [name, speed] : speeds_) {
-            const auto slash = name.find("/ours");
-            if (slash == std::string::npos)
-                continue;
-            const std::string group = name.substr(0, slash);
-            const std::string suffix = name.substr(slash + 5); // argument parts after "/ours"
-            for (const auto& [peerName, peerSpeed] : speeds_) {
-                if (peerName == name || peerName.rfind(group + "/", 0) != 0 || peerSpeed <= 0)
-                    continue;
-                if (peerName.size() < suffix.size() || peerName.compare(peerName.size() - suffix.size(), suffix.size(), suffix) != 0)
-                    continue;
-                const std::string peer = peerName.substr(group.size() + 1, peerName.size() - group.size() - 1 - suffix.size());
-                std::printf("%-40s %10.3f %14.1f\n", (group + ": ours / " + peer).c_str(), speed / peerSpeed, speed / 1e6);
-            }
-        }
+        std::printf("\n%-44s %10s %10s %8s\n", "case: ours vs peer", "ours MB/s", "peer MB/s", "ratio");
+        for (const auto& line : lines_)
+            std::printf("%-44s %10.1f %10.1f %8.3f\n", line.name.c_str(), line.ours, line.peer, line.ratio);
         std::fflush(stdout);
     }
 
 private:
-    std::map<std::string, double> speeds_;
+    struct Line {
+        std::string name;
+        double ours;
+        double peer;
+        double ratio;
+    };
+    std::vector<Line> lines_;
 };

@@ -1,14 +1,18 @@
 // Every registered hash algorithm, through its descriptor, fed one message in
-// two random splittings: the digests agree, the working record keeps its
-// documented shape after every add, and every finish leaves it all zero.
+// two random splittings, on the portable block functions and on the fastest
+// this processor runs: the digests agree across splittings and block
+// functions, the working record keeps its documented shape after every add,
+// and every finish leaves it all zero.
 
 #include "fuzz_check.h"
+#include "hash/blockfunctions.h"
 #include "hash/hash.h"
 #include "hash/hashunits.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -121,25 +125,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto otherLowBits = input.ConsumeIntegral<std::uint8_t>();
     const std::vector<std::uint8_t> message = input.ConsumeRemainingBytes<std::uint8_t>();
 
-    int algorithms = 0;
-    for (const HashDescriptor* hash : HashRegistry) {
-        if (hash == nullptr)
-            continue;
-        ++algorithms;
-        const Digest whole = Run(*hash, message, first, nullptr, 0);
-        FUZZ_CHECK(Run(*hash, message, second, nullptr, 0) == whole);
+    // The digests of the portable block functions, per registry slot, which
+    // the fastest must repeat.
+    std::array<Digest, HashRegistrySlots> portableWhole{}, portableWithBits{};
+    for (BlockFunctions choice : {BlockFunctions::Portable, BlockFunctions::Fastest}) {
+        ChooseBlockFunctions(choice);
+        int algorithms = 0;
+        for (std::size_t id = 0; id < HashRegistry.size(); ++id) {
+            const HashDescriptor* hash = HashRegistry[id];
+            if (hash == nullptr)
+                continue;
+            ++algorithms;
+            const Digest whole = Run(*hash, message, first, nullptr, 0);
+            FUZZ_CHECK(Run(*hash, message, second, nullptr, 0) == whole);
 
-        const Digest withBits = Run(*hash, message, first, &bits, bitCount);
-        FUZZ_CHECK(Run(*hash, message, second, &bits, bitCount) == withBits);
-        if (bitCount < 1 || bitCount > 7) {
-            FUZZ_CHECK(withBits == whole); // no extra bits: a whole-byte finish
-        } else {
-            // Only the top bitCount bits of the extra byte count.
-            const auto mask = static_cast<std::uint8_t>(0xFF00u >> bitCount);
-            const auto sameTop = static_cast<std::uint8_t>((bits & mask) | (otherLowBits & ~mask));
-            FUZZ_CHECK(Run(*hash, message, second, &sameTop, bitCount) == withBits);
+            const Digest withBits = Run(*hash, message, first, &bits, bitCount);
+            FUZZ_CHECK(Run(*hash, message, second, &bits, bitCount) == withBits);
+            if (bitCount < 1 || bitCount > 7) {
+                FUZZ_CHECK(withBits == whole); // no extra bits: a whole-byte finish
+            } else {
+                // Only the top bitCount bits of the extra byte count.
+                const auto mask = static_cast<std::uint8_t>(0xFF00u >> bitCount);
+                const auto sameTop = static_cast<std::uint8_t>((bits & mask) | (otherLowBits & ~mask));
+                FUZZ_CHECK(Run(*hash, message, second, &sameTop, bitCount) == withBits);
+            }
+
+            if (choice == BlockFunctions::Portable) {
+                portableWhole[id] = whole;
+                portableWithBits[id] = withBits;
+            } else {
+                FUZZ_CHECK(whole == portableWhole[id]);
+                FUZZ_CHECK(withBits == portableWithBits[id]);
+            }
         }
+        FUZZ_CHECK(algorithms == 6);
     }
-    FUZZ_CHECK(algorithms == 6);
     return 0;
 }

@@ -2,8 +2,9 @@
 
 namespace {
 
-// The only variable of the library. Written during start-up alone, before any
-// other work begins.
+// Written during start-up alone, before any other work begins, as is the
+// other kind of variable of the library, each algorithm's choice of block
+// function.
 HashRegistryTable registry{};
 
 } // namespace

@@ -63,15 +63,34 @@ inline void CountAddedBytes64(std::uint32_t* bitCount, std::int32_t length)
 
 // ---------------------------------------------------------------------------
 // Block buffering shared by the SHA family, whose compressions always read
-// their block from PendingBlock: ProcessBlock(context) compresses the
-// BlockLength bytes held there.
+// their block from PendingBlock.
+
+// Compresses `count` (1 or more) whole blocks at `blocks` as if each were
+// first copied into PendingBlock (unless `blocks` is PendingBlock itself, with
+// count 1) and compressed from there, so the last one stays in PendingBlock.
+// An algorithm has one such function per way of compressing (portable, or on
+// instructions that only some processors have); all of them leave the same
+// record.
+using BlockRun = void (*)(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
+
+// The BlockRun of a compression ProcessBlock(context) that reads the
+// BlockLength bytes held in PendingBlock: one block after the other.
+template <std::size_t BlockLength, void (*ProcessBlock)(DigestContext&)>
+void ProcessBlocksOneByOne(DigestContext& context, const std::uint8_t* blocks, std::size_t count)
+{
+    for (; count > 0; --count, blocks += BlockLength) {
+        if (blocks != context.PendingBlock)
+            std::memcpy(context.PendingBlock, blocks, BlockLength);
+        ProcessBlock(context);
+    }
+}
 
 // Takes `length` bytes (more than 0) at `data`: tops up the pending block
-// first; once it is full, compresses it, then copies every further whole block
-// of the input into PendingBlock and compresses it there; the tail of fewer
-// than BlockLength bytes stays pending. The caller counts the bits.
-template <std::size_t BlockLength, void (*ProcessBlock)(DigestContext&)>
-void AddThroughPendingBlock(DigestContext& context, const void* data, std::int32_t length)
+// first; once it is full, compresses it, then passes every further whole block
+// of the input to `processBlocks` in one run; the tail of fewer than
+// BlockLength bytes stays pending. The caller counts the bits.
+template <std::size_t BlockLength>
+void AddThroughPendingBlock(DigestContext& context, const void* data, std::int32_t length, BlockRun processBlocks)
 {
     static_assert(BlockLength <= sizeof context.PendingBlock);
     const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -87,10 +106,12 @@ void AddThroughPendingBlock(DigestContext& context, const void* data, std::int32
         return;
 
     context.PendingCount = 0;
-    ProcessBlock(context);
-    for (; remaining >= BlockLength; remaining -= BlockLength, bytes += BlockLength) {
-        std::memcpy(context.PendingBlock, bytes, BlockLength);
-        ProcessBlock(context);
+    processBlocks(context, context.PendingBlock, 1);
+    const std::size_t wholeBlocks = remaining / BlockLength;
+    if (wholeBlocks > 0) {
+        processBlocks(context, bytes, wholeBlocks);
+        bytes += wholeBlocks * BlockLength;
+        remaining -= wholeBlocks * BlockLength;
     }
     std::memcpy(context.PendingBlock, bytes, remaining);
     context.PendingCount = static_cast<std::int32_t>(remaining);
@@ -101,15 +122,15 @@ void AddThroughPendingBlock(DigestContext& context, const void* data, std::int32
 // of the block are not free, that block is compressed and a fresh all-zero one
 // begins. Afterwards the caller writes the length into the last
 // LengthFieldBytes bytes and compresses the block once more.
-template <std::size_t BlockLength, std::size_t LengthFieldBytes, void (*ProcessBlock)(DigestContext&)>
-void PadPendingBlock(DigestContext& context, std::uint8_t closingByte)
+template <std::size_t BlockLength, std::size_t LengthFieldBytes>
+void PadPendingBlock(DigestContext& context, std::uint8_t closingByte, BlockRun processBlocks)
 {
     static_assert(BlockLength <= sizeof context.PendingBlock && LengthFieldBytes < BlockLength);
     const auto pending = static_cast<std::size_t>(context.PendingCount);
     context.PendingBlock[pending] = closingByte;
     std::memset(context.PendingBlock + pending + 1, 0, BlockLength - 1 - pending);
     if (pending >= BlockLength - LengthFieldBytes) {
-        ProcessBlock(context);
+        processBlocks(context, context.PendingBlock, 1);
         std::memset(context.PendingBlock, 0, BlockLength - LengthFieldBytes);
     }
 }

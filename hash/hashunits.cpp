@@ -1,5 +1,6 @@
 #include "hashunits.h"
 
+#include "blockfunctions.h"
 #include "hash.h"
 #include "md5.h"
 #include "sha1.h"
@@ -19,4 +20,5 @@ void StartHashUnits()
     RegisterDescriptor(SHA384AlgorithmId, &SHA384Descriptor);
     RegisterDescriptor(MD5AlgorithmId, &MD5Descriptor);
     RegisterDescriptor(SHA224AlgorithmId, &SHA224Descriptor);
+    ChooseBlockFunctions(BlockFunctions::Fastest);
 }

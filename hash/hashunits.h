@@ -6,5 +6,6 @@
 
 // Empties the registry, then enters the descriptors in this order: SHA-1 (3),
 // SHA-256 (5), SHA-512 (7), SHA-384 (6), MD5 (1), SHA-224 (4). Slots 0, 2 and 8
-// stay empty.
+// stay empty. Then picks for every algorithm the fastest block function this
+// processor can run (blockfunctions.h).
 void StartHashUnits();

@@ -1,6 +1,8 @@
 #include "sha1.h"
 
+#include "blockfunctions.h"
 #include "byteorder.h"
+#include "x86blocks.h"
 
 #include <bit>
 #include <cstring>
@@ -103,6 +105,11 @@ void SHA1ProcessBlock(DigestContext& context)
     context.State[4] += e;
 }
 
+// The block function in use, set by ChooseBlockFunctions at start-up and
+// the portable one until then.
+constexpr BlockFunction Portable{ProcessBlocksOneByOne<64, SHA1ProcessBlock>, "portable"};
+BlockFunction blockFunction = Portable;
+
 // Object identifier of SHA-1: 1.3.14.3.2.26.
 constexpr std::uint32_t SHA1OidArcs[] = {1, 3, 14, 3, 2, 26};
 
@@ -120,17 +127,17 @@ void SHA1Add(DigestContext& context, const void* data, std::int32_t length)
         return;
     // The bits are counted before any byte is taken.
     CountAddedBytes64(context.BitCount, length);
-    AddThroughPendingBlock<64, SHA1ProcessBlock>(context, data, length);
+    AddThroughPendingBlock<64>(context, data, length, blockFunction.run);
 }
 
 void SHA1FinishBits(DigestContext& context, DigestBuffer& digest, std::uint8_t bits, std::int32_t bitCount)
 {
     if (bitCount >= 1 && bitCount <= 7)
         AddToBitCount64(context.BitCount, static_cast<std::uint32_t>(bitCount));
-    PadPendingBlock<64, 8, SHA1ProcessBlock>(context, ClosingByte(bits, bitCount));
+    PadPendingBlock<64, 8>(context, ClosingByte(bits, bitCount), blockFunction.run);
     StoreBE32(context.PendingBlock + 56, context.BitCount[1]);
     StoreBE32(context.PendingBlock + 60, context.BitCount[0]);
-    SHA1ProcessBlock(context);
+    blockFunction.run(context, context.PendingBlock, 1);
 
     digest.fill(0);
     for (int i = 0; i < 5; ++i)
@@ -155,3 +162,19 @@ constexpr HashDescriptor SHA1Descriptor{
     .OidLength = std::size(SHA1OidArcs),
     .FinalBitsProc = SHA1FinishBits,
 };
+
+void ChooseSHA1BlockFunction(BlockFunctions choice)
+{
+    blockFunction = Portable;
+#if X86_BLOCK_FUNCTIONS
+    if (choice == BlockFunctions::Fastest && ProcessorHasShaNi())
+        blockFunction = {SHA1BlocksShaNi, "SHA-NI"};
+#else
+    static_cast<void>(choice);
+#endif
+}
+
+const char* SHA1BlockFunctionName()
+{
+    return blockFunction.name;
+}

@@ -1,6 +1,8 @@
 #include "sha256.h"
 
+#include "blockfunctions.h"
 #include "byteorder.h"
+#include "x86blocks.h"
 
 #include <bit>
 #include <cstring>
@@ -107,6 +109,11 @@ void SHA256ProcessBlock(DigestContext& context)
     context.State[7] += h;
 }
 
+// The block function in use, set by ChooseBlockFunctions at start-up and
+// the portable one until then.
+constexpr BlockFunction Portable{ProcessBlocksOneByOne<64, SHA256ProcessBlock>, "portable"};
+BlockFunction blockFunction = Portable;
+
 // Object identifier of SHA-256: 2.16.840.1.101.3.4.2.1.
 constexpr std::uint32_t SHA256OidArcs[] = {2, 16, 840, 1, 101, 3, 4, 2, 1};
 
@@ -124,17 +131,17 @@ void SHA256Add(DigestContext& context, const void* data, std::int32_t length)
         return;
     // The bits are counted before any byte is taken.
     CountAddedBytes64(context.BitCount, length);
-    AddThroughPendingBlock<64, SHA256ProcessBlock>(context, data, length);
+    AddThroughPendingBlock<64>(context, data, length, blockFunction.run);
 }
 
 void SHA256FinishBits(DigestContext& context, DigestBuffer& digest, std::uint8_t bits, std::int32_t bitCount)
 {
     if (bitCount >= 1 && bitCount <= 7)
         AddToBitCount64(context.BitCount, static_cast<std::uint32_t>(bitCount));
-    PadPendingBlock<64, 8, SHA256ProcessBlock>(context, ClosingByte(bits, bitCount));
+    PadPendingBlock<64, 8>(context, ClosingByte(bits, bitCount), blockFunction.run);
     StoreBE32(context.PendingBlock + 56, context.BitCount[1]);
     StoreBE32(context.PendingBlock + 60, context.BitCount[0]);
-    SHA256ProcessBlock(context);
+    blockFunction.run(context, context.PendingBlock, 1);
 
     // All eight words, whatever the digest length: SHA-224 shares this finish
     // and its caller reads only the first 28 bytes. Bytes 32..63 stay as the
@@ -161,3 +168,19 @@ constexpr HashDescriptor SHA256Descriptor{
     .OidLength = std::size(SHA256OidArcs),
     .FinalBitsProc = SHA256FinishBits,
 };
+
+void ChooseSHA256BlockFunction(BlockFunctions choice)
+{
+    blockFunction = Portable;
+#if X86_BLOCK_FUNCTIONS
+    if (choice == BlockFunctions::Fastest && ProcessorHasShaNi())
+        blockFunction = {SHA256BlocksShaNi, "SHA-NI"};
+#else
+    static_cast<void>(choice);
+#endif
+}
+
+const char* SHA256BlockFunctionName()
+{
+    return blockFunction.name;
+}

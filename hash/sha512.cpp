@@ -1,6 +1,8 @@
 #include "sha512.h"
 
+#include "blockfunctions.h"
 #include "byteorder.h"
+#include "x86blocks.h"
 
 #include <bit>
 #include <iterator>
@@ -139,6 +141,11 @@ void SHA512ProcessBlock(DigestContext& context)
     SetChainingValue(context, 7, ChainingValue(context, 7) + h);
 }
 
+// The block function in use, set by ChooseBlockFunctions at start-up and
+// the portable one until then.
+constexpr BlockFunction Portable{ProcessBlocksOneByOne<128, SHA512ProcessBlock>, "portable"};
+BlockFunction blockFunction = Portable;
+
 // Object identifier of SHA-512: 2.16.840.1.101.3.4.2.3.
 constexpr std::uint32_t SHA512OidArcs[] = {2, 16, 840, 1, 101, 3, 4, 2, 3};
 
@@ -153,9 +160,15 @@ void SHA512Start(DigestContext& context)
 
 void SHA512AddToCount(DigestContext& context, std::int32_t amount, bool isByteCount)
 {
-    // A byte count of 2^31 - 1 is 2^34 - 8 bits: the amount needs 64 bits.
-    const auto value = static_cast<std::uint64_t>(amount);
-    std::uint64_t sum = (isByteCount ? value << 3 : value) + context.BitCount[0];
+    // A byte count above 0x0FFFFFFF may have more bits than 32 hold (2^31 - 1
+    // bytes are 2^34 - 8 bits) and takes 64 bits; anything else stays within 32
+    // bits, so a negative amount counts as its 32-bit pattern, never
+    // sign-extended into the high words.
+    const auto pattern = static_cast<std::uint32_t>(amount);
+    std::uint64_t value = pattern;
+    if (isByteCount)
+        value = amount > 0x0FFFFFFF ? std::uint64_t{pattern} << 3 : std::uint64_t{pattern << 3};
+    std::uint64_t sum = value + context.BitCount[0];
     context.BitCount[0] = static_cast<std::uint32_t>(sum);
     // Each word takes the high half of the sum below it; the carry chain stops
     // at the first word that does not overflow, and is lost past word 3.
@@ -171,17 +184,17 @@ void SHA512Add(DigestContext& context, const void* data, std::int32_t length)
         return;
     // The bits are counted before any byte is taken.
     SHA512AddToCount(context, length, true);
-    AddThroughPendingBlock<128, SHA512ProcessBlock>(context, data, length);
+    AddThroughPendingBlock<128>(context, data, length, blockFunction.run);
 }
 
 void SHA512FinishBits(DigestContext& context, DigestBuffer& digest, std::uint8_t bits, std::int32_t bitCount)
 {
     if (bitCount >= 1 && bitCount <= 7)
         SHA512AddToCount(context, bitCount, false);
-    PadPendingBlock<128, 16, SHA512ProcessBlock>(context, ClosingByte(bits, bitCount));
+    PadPendingBlock<128, 16>(context, ClosingByte(bits, bitCount), blockFunction.run);
     for (int i = 0; i < 4; ++i)
         StoreBE32(context.PendingBlock + 112 + 4 * i, context.BitCount[3 - i]);
-    SHA512ProcessBlock(context);
+    blockFunction.run(context, context.PendingBlock, 1);
 
     for (int k = 0; k < 8; ++k)
         StoreBE64(digest.data() + 8 * k, ChainingValue(context, k));
@@ -205,3 +218,19 @@ constexpr HashDescriptor SHA512Descriptor{
     .OidLength = std::size(SHA512OidArcs),
     .FinalBitsProc = SHA512FinishBits,
 };
+
+void ChooseSHA512BlockFunction(BlockFunctions choice)
+{
+    blockFunction = Portable;
+#if X86_AVX2_BLOCK_FUNCTION
+    if (choice == BlockFunctions::Fastest && ProcessorHasAvx2())
+        blockFunction = {SHA512BlocksAvx2, "AVX2"};
+#else
+    static_cast<void>(choice);
+#endif
+}
+
+const char* SHA512BlockFunctionName()
+{
+    return blockFunction.name;
+}

@@ -32,9 +32,12 @@ void SHA512FinishBits(DigestContext& context, DigestBuffer& digest, std::uint8_t
 void SHA512Finish(DigestContext& context, DigestBuffer& digest);
 
 // Adds amount * 8 (isByteCount set) or amount (isByteCount clear) to the
-// 128-bit bit count; amount is 0 or more. Carries run from BitCount word 0 up
-// to word 3, a carry out of word 3 is lost. The counting step of SHA512Add and
-// SHA512FinishBits, callable on its own so its carries can be checked.
+// 128-bit bit count. Carries run from BitCount word 0 up to word 3, a carry out
+// of word 3 is lost. A byte count above 0x0FFFFFFF is taken as a 64-bit
+// number; any other amount is its 32-bit pattern (shifted within 32 bits for a
+// byte count), so a negative one adds less than 2^32 and never reaches the
+// high words on its own. The counting step of SHA512Add and SHA512FinishBits,
+// callable on its own so its carries can be checked.
 void SHA512AddToCount(DigestContext& context, std::int32_t amount, bool isByteCount);
 
 // SHA-512's constant descriptor for the algorithm registry: identifier 7, name

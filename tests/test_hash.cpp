@@ -1,3 +1,4 @@
+#include "hash/blockfunctions.h"
 #include "hash/hash.h"
 #include "hash/hashunits.h"
 #include "hash/md5.h"
@@ -232,5 +233,39 @@ TEST_F(HashRegistryTest, ALaterValidDescriptorReplacesTheFirst)
     expected[8] = &inSlotEight;
     EXPECT_EQ(HashRegistry, expected);
 }
+
+// Forcing the portable block functions reaches every algorithm, and start-up
+// makes the processor's choice again.
+TEST_F(HashRegistryTest, PortableBlockFunctionsCanBeForcedAndStartUpChoosesAgain)
+{
+    std::vector<std::string> chosen;
+    for (HashAlgorithmId id = 0; id < HashRegistrySlots; ++id)
+        chosen.emplace_back(BlockFunctionName(id));
+    ChooseBlockFunctions(BlockFunctions::Portable);
+    for (HashAlgorithmId id = 0; id < HashRegistrySlots; ++id)
+        EXPECT_EQ(BlockFunctionName(id), std::string(HashRegistry[id] ? "portable" : "")) << int{id};
+    StartHashUnits();
+    for (HashAlgorithmId id = 0; id < HashRegistrySlots; ++id)
+        EXPECT_EQ(BlockFunctionName(id), chosen[id]) << int{id};
+}
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// A processor that has the instructions gets the block functions built on
+// them; otherwise the suites of the SHA tests would run only the portable
+// ones there without a word.
+TEST_F(HashRegistryTest, StartUpPicksTheBlockFunctionsThisProcessorRuns)
+{
+    const bool shaNi = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+    const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+    const std::string shaFamily = shaNi ? "SHA-NI" : "portable";
+    const std::string sha512Family = avx2 ? "AVX2" : "portable";
+    EXPECT_EQ(BlockFunctionName(MD5AlgorithmId), std::string("portable"));
+    EXPECT_EQ(BlockFunctionName(SHA1AlgorithmId), shaFamily);
+    EXPECT_EQ(BlockFunctionName(SHA224AlgorithmId), shaFamily);
+    EXPECT_EQ(BlockFunctionName(SHA256AlgorithmId), shaFamily);
+    EXPECT_EQ(BlockFunctionName(SHA384AlgorithmId), sha512Family);
+    EXPECT_EQ(BlockFunctionName(SHA512AlgorithmId), sha512Family);
+}
+#endif
 
 } // namespace

@@ -9,6 +9,7 @@ const std::string TwoBlockMessage = "abcdbcdecdefdefgefghfghighijhijkijkljklmklm
 
 const ShaAlgorithm SHA1 = {
     .name = "SHA1",
+    .id = SHA1AlgorithmId,
     .start = SHA1Start,
     .add = SHA1Add,
     .finish = SHA1Finish,
@@ -25,7 +26,8 @@ const ShaAlgorithm SHA1 = {
     },
 };
 
-INSTANTIATE_TEST_SUITE_P(SHA1, ShaSuite, ::testing::Values(SHA1), ShaName);
+INSTANTIATE_TEST_SUITE_P(SHA1, ShaSuite, ShaCases({SHA1}), ShaName);
+INSTANTIATE_TEST_SUITE_P(SHA1, ShaRecordSuite, ::testing::Values(SHA1), ShaRecordName);
 
 // Both finishes write the 20 digest bytes and zero the other 44.
 TEST(SHA1, FinishZeroesTheRestOfTheDigestArea)

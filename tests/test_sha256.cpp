@@ -10,6 +10,7 @@ const std::string TwoBlockMessage = "abcdbcdecdefdefgefghfghighijhijkijkljklmklm
 
 const ShaAlgorithm SHA256 = {
     .name = "SHA256",
+    .id = SHA256AlgorithmId,
     .start = SHA256Start,
     .add = SHA256Add,
     .finish = SHA256Finish,
@@ -28,6 +29,7 @@ const ShaAlgorithm SHA256 = {
 
 const ShaAlgorithm SHA224 = {
     .name = "SHA224",
+    .id = SHA224AlgorithmId,
     .start = SHA224Start,
     .add = SHA224Add,
     .finish = SHA224Finish,
@@ -44,7 +46,8 @@ const ShaAlgorithm SHA224 = {
     },
 };
 
-INSTANTIATE_TEST_SUITE_P(SHA256Family, ShaSuite, ::testing::Values(SHA256, SHA224), ShaName);
+INSTANTIATE_TEST_SUITE_P(SHA256Family, ShaSuite, ShaCases({SHA256, SHA224}), ShaName);
+INSTANTIATE_TEST_SUITE_P(SHA256Family, ShaRecordSuite, ::testing::Values(SHA256, SHA224), ShaRecordName);
 
 // The finish writes the eight state words, bytes 0..31, and nothing after.
 // For SHA-224 bytes 28..31 then hold the eighth word, which the digest leaves

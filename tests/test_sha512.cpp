@@ -12,6 +12,7 @@ const std::string TwoBlockMessage =
 // State holds chaining value k in words 2k (low half) and 2k + 1 (high half).
 const ShaAlgorithm SHA512 = {
     .name = "SHA512",
+    .id = SHA512AlgorithmId,
     .start = SHA512Start,
     .add = SHA512Add,
     .finish = SHA512Finish,
@@ -35,6 +36,7 @@ const ShaAlgorithm SHA512 = {
 
 const ShaAlgorithm SHA384 = {
     .name = "SHA384",
+    .id = SHA384AlgorithmId,
     .start = SHA384Start,
     .add = SHA384Add,
     .finish = SHA384Finish,
@@ -53,7 +55,8 @@ const ShaAlgorithm SHA384 = {
     },
 };
 
-INSTANTIATE_TEST_SUITE_P(SHA512Family, ShaSuite, ::testing::Values(SHA512, SHA384), ShaName);
+INSTANTIATE_TEST_SUITE_P(SHA512Family, ShaSuite, ShaCases({SHA512, SHA384}), ShaName);
+INSTANTIATE_TEST_SUITE_P(SHA512Family, ShaRecordSuite, ::testing::Values(SHA512, SHA384), ShaRecordName);
 
 // The finish writes all eight chaining values, big-endian. For SHA-384 bytes
 // 48..63 then hold the seventh and eighth, which the digest leaves out (the
@@ -137,6 +140,12 @@ TEST(SHA512Family, AddToCountCarriesThroughAllFourWords)
         {{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0x41}, 0x7FFFFFFF, true, {0xFFFFFFF7, 3, 0, 0x42}},
         {{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}, 1, false, {0, 0, 0, 0}}, // modulo 2^128
         {{0x12345678, 0, 0, 0}, 0, true, {0x12345678, 0, 0, 0}},
+        // A negative amount counts as its 32-bit pattern (a byte count shifted
+        // within 32 bits), not sign-extended to 64 or 128 bits.
+        {{0, 0, 0, 0}, -1, false, {0xFFFFFFFF, 0, 0, 0}},
+        {{0, 0, 0, 0}, -1, true, {0xFFFFFFF8, 0, 0, 0}},
+        {{0x10, 0, 0, 0}, -2, false, {0x0E, 1, 0, 0}},
+        {{8, 5, 0, 0}, INT32_MIN, true, {8, 5, 0, 0}},
     };
     for (const auto& c : cases) {
         DigestContext context{};

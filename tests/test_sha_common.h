@@ -2,8 +2,10 @@
 
 // What the SHA tests share: one algorithm's operations as a table row, digest
 // helpers, and the checks every SHA algorithm has to pass, written once as a
-// parameterised suite that each SHA test file instantiates for its algorithms.
+// parameterised suite that each SHA test file instantiates for its algorithms,
+// each on its portable block function and on the fastest this processor runs.
 
+#include "hash/blockfunctions.h"
 #include "hash/hash.h"
 #include "hash/mem_util.h"
 #include "rsp.h"
@@ -15,8 +17,10 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 struct KnownAnswer {
@@ -28,6 +32,7 @@ struct KnownAnswer {
 // directly (not through its descriptor), its sizes and what it must produce.
 struct ShaAlgorithm {
     const char* name; // also the prefix of its vector files in tests/data
+    HashAlgorithmId id;
     HashInitProc start;
     HashUpdateProc add;
     HashFinalProc finish;
@@ -110,13 +115,42 @@ inline const std::vector<std::vector<int>>& SplitSizes(int blockLength)
     return blockLength == 128 ? for128 : for64;
 }
 
-class ShaSuite : public ::testing::TestWithParam<ShaAlgorithm> {};
+// Every case runs once on the portable block functions and once on the
+// fastest this processor offers; the second is skipped, with a word why, where
+// the processor has nothing faster, as every block function a user's machine
+// may pick is one that ran here.
+class ShaSuite : public ::testing::TestWithParam<std::tuple<ShaAlgorithm, BlockFunctions>> {
+protected:
+    void SetUp() override
+    {
+        const BlockFunctions choice = std::get<1>(GetParam());
+        ChooseBlockFunctions(choice);
+        if (choice == BlockFunctions::Fastest && std::string(BlockFunctionName(Algorithm().id)) == "portable")
+            GTEST_SKIP() << "this processor has no faster block function for " << Algorithm().name
+                         << " than the portable one, which the Portable case tests";
+    }
 
-inline std::string ShaName(const ::testing::TestParamInfo<ShaAlgorithm>& info) { return info.param.name; }
+    void TearDown() override { ChooseBlockFunctions(BlockFunctions::Portable); }
+
+    static const ShaAlgorithm& Algorithm() { return std::get<0>(GetParam()); }
+};
+
+// The algorithms of one test file, each on both choices of block function.
+inline auto ShaCases(std::initializer_list<ShaAlgorithm> algorithms)
+{
+    return ::testing::Combine(::testing::ValuesIn(std::vector<ShaAlgorithm>(algorithms)),
+                              ::testing::Values(BlockFunctions::Portable, BlockFunctions::Fastest));
+}
+
+inline std::string ShaName(const ::testing::TestParamInfo<ShaSuite::ParamType>& info)
+{
+    return std::string(std::get<0>(info.param).name)
+        + (std::get<1>(info.param) == BlockFunctions::Portable ? "_Portable" : "_Fastest");
+}
 
 TEST_P(ShaSuite, FipsExamplesWholeAndInPieces)
 {
-    const auto& algorithm = GetParam();
+    const auto& algorithm = Algorithm();
     ASSERT_FALSE(algorithm.fipsExamples.empty());
     for (const auto& [text, expected] : algorithm.fipsExamples) {
         const auto message = Bytes(text);
@@ -129,7 +163,7 @@ TEST_P(ShaSuite, FipsExamplesWholeAndInPieces)
 
 TEST_P(ShaSuite, ByteVectorsWholeByteByByteAndInPiecesOfEverySize)
 {
-    const auto& algorithm = GetParam();
+    const auto& algorithm = Algorithm();
     const auto vectors = ReadRsp(std::string(algorithm.name) + "_bytes.rsp");
     ASSERT_FALSE(vectors.empty());
     for (const auto& v : vectors) {
@@ -145,7 +179,7 @@ TEST_P(ShaSuite, ByteVectorsWholeByteByByteAndInPiecesOfEverySize)
 
 TEST_P(ShaSuite, BitVectorsThroughFinishBits)
 {
-    const auto& algorithm = GetParam();
+    const auto& algorithm = Algorithm();
     const auto vectors = ReadRsp(std::string(algorithm.name) + "_bits.rsp");
     ASSERT_FALSE(vectors.empty());
     for (const auto& v : vectors) {
@@ -163,7 +197,7 @@ TEST_P(ShaSuite, BitVectorsThroughFinishBits)
 // give the digest of every such length.
 TEST_P(ShaSuite, FinishAroundTheLengthField)
 {
-    const auto& algorithm = GetParam();
+    const auto& algorithm = Algorithm();
     const auto vectors = ReadRsp(std::string(algorithm.name) + "_bytes.rsp");
     const std::size_t block = static_cast<std::size_t>(algorithm.blockLength);
     const std::size_t lengthField = block == 128 ? 16 : 8;
@@ -179,7 +213,7 @@ TEST_P(ShaSuite, FinishAroundTheLengthField)
 
 TEST_P(ShaSuite, EmptyAndNegativeAddsChangeNothing)
 {
-    const auto& algorithm = GetParam();
+    const auto& algorithm = Algorithm();
     const auto message = Bytes("abc");
     DigestContext context;
     algorithm.start(context);
@@ -198,7 +232,7 @@ TEST_P(ShaSuite, EmptyAndNegativeAddsChangeNothing)
 
 TEST_P(ShaSuite, FinishBitsOutsideOneToSevenFinishesOnWholeBytes)
 {
-    const auto& algorithm = GetParam();
+    const auto& algorithm = Algorithm();
     const auto message = Pattern(77);
     const std::string expected = DigestWhole(algorithm, message);
     for (std::int32_t bitCount : {0, 8, -1, 9, 100, INT32_MIN, INT32_MAX})
@@ -207,7 +241,7 @@ TEST_P(ShaSuite, FinishBitsOutsideOneToSevenFinishesOnWholeBytes)
 
 TEST_P(ShaSuite, FinishBitsTakesOnlyTheTopBits)
 {
-    const auto& algorithm = GetParam();
+    const auto& algorithm = Algorithm();
     const auto message = Bytes("xyz");
     for (std::int32_t bitCount = 1; bitCount <= 7; ++bitCount) {
         auto finish = [&](std::uint8_t bits) { return DigestWithBits(algorithm, message, message.size(), bits, bitCount); };
@@ -222,7 +256,7 @@ TEST_P(ShaSuite, FinishBitsTakesOnlyTheTopBits)
 
 TEST_P(ShaSuite, StartSetsTheInitialValueAndNothingElse)
 {
-    const auto& algorithm = GetParam();
+    const auto& algorithm = Algorithm();
     DigestContext context;
     std::memset(&context, 0x5C, sizeof context);
     algorithm.start(context);
@@ -236,7 +270,7 @@ TEST_P(ShaSuite, StartSetsTheInitialValueAndNothingElse)
 // finish leaves the whole context zero.
 TEST_P(ShaSuite, UnusedPartsStayZeroAndEveryFinishClearsTheContext)
 {
-    const auto& algorithm = GetParam();
+    const auto& algorithm = Algorithm();
     const auto block = static_cast<std::size_t>(algorithm.blockLength);
     for (std::size_t length : {0, 1, 55, 56, 63, 64, 65, 111, 112, 127, 128, 129, 300}) {
         SCOPED_TRACE(length);
@@ -260,4 +294,44 @@ TEST_P(ShaSuite, UnusedPartsStayZeroAndEveryFinishClearsTheContext)
             EXPECT_TRUE(IsAllZero(context)) << "bitCount " << bitCount;
         }
     }
+}
+
+// The fastest block functions leave the very record the portable ones leave
+// after every add, State and the copy of the last whole block in
+// PendingBlock included: callers see no difference but speed.
+class ShaRecordSuite : public ::testing::TestWithParam<ShaAlgorithm> {
+protected:
+    void TearDown() override { ChooseBlockFunctions(BlockFunctions::Portable); }
+};
+
+inline std::string ShaRecordName(const ::testing::TestParamInfo<ShaAlgorithm>& info) { return info.param.name; }
+
+TEST_P(ShaRecordSuite, FastestLeavesTheRecordOfThePortableAfterEveryAdd)
+{
+    const auto& algorithm = GetParam();
+    ChooseBlockFunctions(BlockFunctions::Fastest);
+    if (std::string(BlockFunctionName(algorithm.id)) == "portable")
+        GTEST_SKIP() << "this processor has no faster block function for " << algorithm.name;
+
+    const auto message = Pattern(6000);
+    const std::vector<int> pieces = {1, 200, 3 * algorithm.blockLength, 17, algorithm.blockLength, 1000};
+    auto recordsAfterEachAdd = [&](BlockFunctions choice) {
+        ChooseBlockFunctions(choice);
+        std::vector<DigestContext> records;
+        DigestContext context;
+        algorithm.start(context);
+        std::size_t offset = 0;
+        for (std::size_t i = 0; offset < message.size(); ++i) {
+            const std::size_t size = std::min<std::size_t>(pieces[i % pieces.size()], message.size() - offset);
+            algorithm.add(context, message.data() + offset, static_cast<std::int32_t>(size));
+            offset += size;
+            records.push_back(context);
+        }
+        return records;
+    };
+    const auto fastest = recordsAfterEachAdd(BlockFunctions::Fastest);
+    const auto portable = recordsAfterEachAdd(BlockFunctions::Portable);
+    ASSERT_EQ(fastest.size(), portable.size());
+    for (std::size_t i = 0; i < fastest.size(); ++i)
+        ASSERT_EQ(std::memcmp(&fastest[i], &portable[i], sizeof(DigestContext)), 0) << "after add " << i;
 }

@@ -1,0 +1,7 @@
+#pragma once
+
+// The benchmark cases, registered at run time: which exist depends on the
+// block functions this processor runs, so the hash units must have started.
+
+void RegisterMD5Cases();
+void RegisterSHACases();

@@ -1,0 +1,60 @@
+#pragma once
+
+// The block functions that run on instructions only some x86-64 processors
+// have, and the checks of whether this processor has them. They are built
+// only for x86-64 with a compiler that offers the instructions as intrinsics
+// (GCC and clang, MinGW included); everywhere else only the portable
+// functions exist and X86_BLOCK_FUNCTIONS is 0.
+
+#include "hash.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && __has_include(<immintrin.h>)
+#define X86_BLOCK_FUNCTIONS 1
+#else
+#define X86_BLOCK_FUNCTIONS 0
+#endif
+
+// GCC for 64-bit Windows keeps the stack aligned to 16 bytes only, yet moves
+// 32-byte AVX values to and from it with instructions that fault unless they
+// are aligned to 32: there the AVX2 function is left out.
+#if X86_BLOCK_FUNCTIONS && !defined(_WIN32)
+#define X86_AVX2_BLOCK_FUNCTION 1
+#else
+#define X86_AVX2_BLOCK_FUNCTION 0
+#endif
+
+#if X86_BLOCK_FUNCTIONS
+
+// The SHA instructions (with SSE4.1, which every processor that has them also
+// has): SHA1BlocksShaNi and SHA256BlocksShaNi may run.
+bool ProcessorHasShaNi();
+
+// The record a BlockRun leaves holds the last of its blocks in PendingBlock,
+// each copy there replacing the one before: the functions that read their
+// blocks where they lie copy only that one. `count` is 1 or more.
+template <std::size_t BlockLength>
+void LeaveLastBlockPending(DigestContext& context, const std::uint8_t* blocks, std::size_t count)
+{
+    const std::uint8_t* last = blocks + BlockLength * (count - 1);
+    if (last != context.PendingBlock)
+        std::memcpy(context.PendingBlock, last, BlockLength);
+}
+
+// BlockRuns (hash.h) that leave the same record as the portable ones.
+void SHA1BlocksShaNi(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
+void SHA256BlocksShaNi(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
+
+#endif
+
+#if X86_AVX2_BLOCK_FUNCTION
+
+// AVX2 and BMI2, usable by the operating system: SHA512BlocksAvx2 may run.
+bool ProcessorHasAvx2();
+
+void SHA512BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
+
+#endif
