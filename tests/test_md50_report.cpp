@@ -26,6 +26,31 @@ protected:
     // Saves through the real save dialog as `name` in the test's folder.
     void Save(const QString& name) { ConfirmFileDialog(*window_, "BSave", folder_.path(), {name}); }
 
+    // Saves over a name that exists, answering the question whether to
+    // replace it with Yes.
+    void SaveOver(const QString& name)
+    {
+        OnNextModalDialog([](QDialog* question) { qobject_cast<QMessageBox*>(question)->button(QMessageBox::Yes)->click(); },
+                          "QMessageBox");
+        Save(name);
+    }
+
+    // The same for a save that fails: the text of the failure message shown
+    // after the question.
+    QString SaveOverAndCatchFailure(const QString& name)
+    {
+        QString message;
+        OnNextModalDialog([&](QDialog* question) {
+            OnNextModalDialog([&](QDialog* box) {
+                message = qobject_cast<QMessageBox*>(box)->text();
+                box->accept();
+            }, "QMessageBox");
+            qobject_cast<QMessageBox*>(question)->button(QMessageBox::Yes)->click();
+        }, "QMessageBox");
+        Save(name);
+        return message;
+    }
+
     std::string Read(const QString& name)
     {
         QFile file(folder_.filePath(name));
@@ -139,9 +164,7 @@ TEST_F(ReportTest, NamesKeepTheirBytesAndCutsKeepCharactersWhole)
 TEST_F(ReportTest, SavingOverAFileReplacesItsWholeContent)
 {
     Write("out.txt", std::string(5000, 'x'));
-    OnNextModalDialog([](QDialog* question) { qobject_cast<QMessageBox*>(question)->button(QMessageBox::Yes)->click(); },
-                      "QMessageBox");
-    Save("out.txt");
+    SaveOver("out.txt");
     const auto content = Read("out.txt");
     EXPECT_EQ(content.find('x'), std::string::npos);
     EXPECT_EQ(Lines(content).size(), 5u);
@@ -198,9 +221,7 @@ TEST_F(ReportTest, SavingThroughALinkWritesItsTargetInPlace)
     struct stat before {};
     ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &before), 0);
 
-    OnNextModalDialog([](QDialog* question) { qobject_cast<QMessageBox*>(question)->button(QMessageBox::Yes)->click(); },
-                      "QMessageBox");
-    Save("out.txt");
+    SaveOver("out.txt");
     EXPECT_TRUE(QFileInfo(folder_.filePath("out.txt")).isSymLink());
     EXPECT_EQ(Lines(Read("elsewhere/report.txt")).size(), 5u);
     EXPECT_EQ(QFile::permissions(target), permissions);
@@ -216,15 +237,7 @@ TEST_F(ReportTest, SavingOntoAFifoFailsAndLeavesIt)
 {
     const QByteArray fifo = QFile::encodeName(folder_.filePath("pipe.txt"));
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
-    QString message;
-    OnNextModalDialog([&](QDialog* question) {
-        OnNextModalDialog([&](QDialog* box) {
-            message = qobject_cast<QMessageBox*>(box)->text();
-            box->accept();
-        }, "QMessageBox");
-        qobject_cast<QMessageBox*>(question)->button(QMessageBox::Yes)->click();
-    }, "QMessageBox");
-    Save("pipe.txt");
+    const QString message = SaveOverAndCatchFailure("pipe.txt");
     EXPECT_TRUE(message.startsWith("Die Datei konnte nicht gespeichert werden.")) << message.toStdString();
     struct stat after {};
     ASSERT_EQ(::lstat(fifo.constData(), &after), 0);
@@ -269,16 +282,7 @@ TEST_F(ReportTest, FullDiskLeavesTheOldFileIntact)
     small.rlim_cur = 300;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
 
-    QString message;
-    // First the question whether to replace the file, then the failure.
-    OnNextModalDialog([&](QDialog* question) {
-        OnNextModalDialog([&](QDialog* box) {
-            message = qobject_cast<QMessageBox*>(box)->text();
-            box->accept();
-        }, "QMessageBox");
-        qobject_cast<QMessageBox*>(question)->button(QMessageBox::Yes)->click();
-    }, "QMessageBox");
-    Save("out.txt");
+    const QString message = SaveOverAndCatchFailure("out.txt");
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedSignal);
 
