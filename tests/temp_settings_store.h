@@ -1,116 +1,67 @@
 #pragma once
 
-// A fixture that points the settings store at a fresh temporary folder: it sets
-// XDG_CONFIG_HOME, which decides where the store file lives, before any test
-// code opens a store, and puts the old value back afterwards. No test touches
-// the real user's settings.
+// TempSettingsStore: a fixture that gives each test an empty settings store of
+// its own, never the user's real settings, with the error switch on as at
+// program start. Where the store lives, and so how it can be damaged, differs
+// between the systems; each system's part offers the same names:
+//   StoreDamage        the ways the store can be unusable, Missing (nothing
+//                      stored yet) among them
+//   StoreDamages       each of them with its name
+//   TempSettingsStore  the fixture; Damage(d) breaks the store that way, so
+//                      that the values MD5Klein and MD5Gruppe cannot be read
 
 #include "platform/stregini.h"
 
-#include <gtest/gtest.h>
+#include <vector>
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <optional>
-#include <string>
-
-// Ways in which a store can be broken on disk.
-enum class StoreDamage {
-    Missing,            // no store file yet
-    Garbage,            // a file the settings format cannot parse
-    BadLine,            // a sound file but for one line further down
-    FolderInPlace,      // a folder where the store file belongs
-    ConfigFolderIsFile, // a plain file where the store's folder belongs
-};
-
-inline constexpr StoreDamage AllStoreDamages[] = {StoreDamage::Missing, StoreDamage::Garbage, StoreDamage::BadLine,
-                                                  StoreDamage::FolderInPlace, StoreDamage::ConfigFolderIsFile};
-
-inline const char* DamageName(StoreDamage damage)
-{
-    switch (damage) {
-    case StoreDamage::Missing:
-        return "Missing";
-    case StoreDamage::Garbage:
-        return "Garbage";
-    case StoreDamage::BadLine:
-        return "BadLine";
-    case StoreDamage::FolderInPlace:
-        return "FolderInPlace";
-    case StoreDamage::ConfigFolderIsFile:
-        return "ConfigFolderIsFile";
-    }
-    return "?";
-}
-
-class TempSettingsStore : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(configHome_.isValid());
-        if (qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
-            savedConfigHome_ = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", configHome_.path().toUtf8());
-        savedSwitch_ = TStRegIni::ErrorSwitch();
-        TStRegIni::SetErrorSwitch(true);
-    }
-
-    void TearDown() override
-    {
-        TStRegIni::SetErrorSwitch(savedSwitch_);
-        if (savedConfigHome_)
-            qputenv("XDG_CONFIG_HOME", *savedConfigHome_);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
-    }
-
-    QString StoreFolder() const { return configHome_.path() + "/Morvelan"; }
-    QString StoreFile() const { return StoreFolder() + "/md5hashwerte.ini"; }
-
-    // Breaks the store the given way. The damaged files still hold a value
-    // for MD5Klein, which a damaged store must not hand out.
-    void Damage(StoreDamage damage) const
-    {
-        switch (damage) {
-        case StoreDamage::Missing:
-            return;
-        case StoreDamage::Garbage:
-            WriteStoreFile("[Software\nMorvelan\\MD5Klein=1\n\x89PNG\r\n\x1a\n");
-            return;
-        case StoreDamage::BadLine:
-            WriteStoreFile("[Software]\nMorvelan\\MD5Klein=1\nMorvelan\\MD5Gruppe=1\nno value here\n");
-            return;
-        case StoreDamage::FolderInPlace:
-            ASSERT_TRUE(QDir().mkpath(StoreFile()));
-            return;
-        case StoreDamage::ConfigFolderIsFile: {
-            QFile file(StoreFolder());
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("not a folder");
-            return;
-        }
-        }
-    }
-
-    void WriteStoreFile(const QByteArray& contents) const
-    {
-        ASSERT_TRUE(QDir().mkpath(StoreFolder()));
-        QFile file(StoreFile());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(contents), contents.size());
-    }
-
-    QByteArray StoreFileContents() const
-    {
-        QFile file(StoreFile());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+// Turns the process-wide error switch on and puts back what it was when done,
+// so that no test hands its switch on to the next.
+class ErrorSwitchOn {
+public:
+    ErrorSwitchOn() { TStRegIni::SetErrorSwitch(true); }
+    ~ErrorSwitchOn() { TStRegIni::SetErrorSwitch(saved_); }
+    ErrorSwitchOn(const ErrorSwitchOn&) = delete;
+    ErrorSwitchOn& operator=(const ErrorSwitchOn&) = delete;
 
 private:
-    QTemporaryDir configHome_;
-    std::optional<QByteArray> savedConfigHome_;
-    bool savedSwitch_ = true;
+    bool saved_ = TStRegIni::ErrorSwitch();
 };
+
+// The store as the program opens it: the current user's, at the program's key.
+inline TStRegIni OpenUserStore()
+{
+    TStRegIni store("C_USERS", true);
+    store.SetCurSubKey("Software\\Morvelan");
+    return store;
+}
+
+enum class StoreDamage;
+
+struct NamedStoreDamage {
+    StoreDamage damage;
+    const char* name;
+};
+
+#ifdef _WIN32
+#include "temp_settings_store_windows.h"
+#else
+#include "temp_settings_store_posix.h"
+#endif
+
+// Every way the store can be damaged, for parameterised cases.
+inline std::vector<StoreDamage> AllStoreDamages()
+{
+    std::vector<StoreDamage> all;
+    for (const NamedStoreDamage& d : StoreDamages)
+        all.push_back(d.damage);
+    return all;
+}
+
+// The damage's name, for test names and messages.
+inline const char* DamageName(StoreDamage damage)
+{
+    for (const NamedStoreDamage& d : StoreDamages)
+        if (d.damage == damage)
+            return d.name;
+    return "?";
+}

@@ -1,24 +1,13 @@
 #include "support/qorfunk.h"
 
 #include "platform/stregini.h"
-#ifdef _WIN32
-#include "temp_registry_store.h"
-#else
 #include "temp_settings_store.h"
-#endif
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-TStRegIni OpenUserStore()
-{
-    TStRegIni store("C_USERS", true);
-    store.SetCurSubKey("Software\\Morvelan");
-    return store;
-}
 
 using SettingsTest = TempSettingsStore;
 
@@ -79,7 +68,7 @@ TEST_P(SettingsOnDamagedStore, WriteSettingNeverThrowsAndLeavesTheSwitchAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, SettingsOnDamagedStore,
-                         ::testing::ValuesIn(AllStoreDamages),
+                         ::testing::ValuesIn(AllStoreDamages()),
                          [](const auto& info) { return std::string(DamageName(info.param)); });
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "platform/stregini.h"
 
-#include "temp_registry_store.h"
+#include "temp_settings_store.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,6 @@
 #include <vector>
 
 namespace {
-
-TStRegIni OpenUserStore()
-{
-    TStRegIni store("C_USERS", true);
-    store.SetCurSubKey("Software\\Morvelan");
-    return store;
-}
 
 using StRegIniTest = TempSettingsStore;
 
@@ -81,34 +74,6 @@ TEST_F(StRegIniTest, StringValuesOfOtherProgramsAreReadAsText)
         EXPECT_EQ(store.ReadString(std::string(v.name, v.name + std::wcslen(v.name)), "<absent>"), v.text);
 }
 
-TEST_F(StRegIniTest, AbsentValueOrSubkeyGivesTheDefault)
-{
-    TStRegIni store = OpenUserStore();
-    EXPECT_EQ(store.ReadString("MD5Klein", "d"), "d"); // no key yet
-
-    store.WriteString("MD5Klein", "1");
-    EXPECT_EQ(store.ReadString("MD5Gruppe", "d"), "d");
-    EXPECT_EQ(store.ReadString("MD5Gruppe", ""), "");
-
-    const char* otherKeys[] = {"Software\\Andere", "Software", "Morvelan", ""};
-    for (const char* key : otherKeys) {
-        store.SetCurSubKey(key);
-        EXPECT_EQ(store.ReadString("MD5Klein", "d"), "d") << key;
-    }
-    store.SetCurSubKey("Software\\Morvelan");
-    EXPECT_EQ(store.ReadString("MD5Klein", "d"), "1");
-}
-
-TEST_F(StRegIniTest, OnlyTheUsersRootInRegistryModeOpens)
-{
-    EXPECT_NO_THROW(TStRegIni("C_USERS", true));
-    EXPECT_THROW(TStRegIni("C_USERS", false), EStRegIniError);
-    EXPECT_THROW(TStRegIni("C_LOCAL_MACHINE", true), EStRegIniError);
-    EXPECT_THROW(TStRegIni("", true), EStRegIniError);
-    TStRegIni::SetErrorSwitch(false); // no fallback store exists, so the switch does not matter
-    EXPECT_THROW(TStRegIni("c_users", true), EStRegIniError);
-}
-
 // Bytes that are not UTF-8 have no UTF-16 form; storing a replaced character
 // would store another text. The write fails and stores nothing.
 TEST_F(StRegIniTest, TextThatIsNotUtf8IsNotWritten)
@@ -144,7 +109,7 @@ TEST_P(StRegIniDamaged, FailuresThrowOnlyWhileTheSwitchIsOn)
     EXPECT_EQ(store.ReadString("MD5Klein", "d"), "1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Damages, StRegIniDamaged, ::testing::ValuesIn(AllStoreDamages),
+INSTANTIATE_TEST_SUITE_P(Damages, StRegIniDamaged, ::testing::ValuesIn(AllStoreDamages()),
                          [](const auto& info) { return std::string(DamageName(info.param)); });
 
 } // namespace

@@ -1,11 +1,9 @@
 #pragma once
 
-// The Windows side of TempSettingsStore: HKEY_CURRENT_USER is redirected, for
-// this process only, to a fresh key of its own (RegOverridePredefKey), so the
-// settings store writes beneath it and no test touches the user's settings.
-// The key is deleted afterwards.
-
-#include "platform/stregini.h"
+// TempSettingsStore on Windows, included by temp_settings_store.h:
+// HKEY_CURRENT_USER is redirected, for this process only, to a fresh key of
+// its own (RegOverridePredefKey), so the settings store writes beneath it. The
+// key is deleted afterwards.
 
 #include <gtest/gtest.h>
 
@@ -20,21 +18,11 @@ enum class StoreDamage {
     BrokenText, // a string value that is no text: an unpaired surrogate
 };
 
-inline constexpr StoreDamage AllStoreDamages[] = {StoreDamage::Missing, StoreDamage::NotAString,
-                                                  StoreDamage::BrokenText};
-
-inline const char* DamageName(StoreDamage damage)
-{
-    switch (damage) {
-    case StoreDamage::Missing:
-        return "Missing";
-    case StoreDamage::NotAString:
-        return "NotAString";
-    case StoreDamage::BrokenText:
-        return "BrokenText";
-    }
-    return "?";
-}
+inline constexpr NamedStoreDamage StoreDamages[] = {
+    {StoreDamage::Missing, "Missing"},
+    {StoreDamage::NotAString, "NotAString"},
+    {StoreDamage::BrokenText, "BrokenText"},
+};
 
 class TempSettingsStore : public ::testing::Test {
 protected:
@@ -46,13 +34,10 @@ protected:
                                   nullptr),
                   ERROR_SUCCESS);
         ASSERT_EQ(RegOverridePredefKey(HKEY_CURRENT_USER, root_), ERROR_SUCCESS);
-        savedSwitch_ = TStRegIni::ErrorSwitch();
-        TStRegIni::SetErrorSwitch(true);
     }
 
     void TearDown() override
     {
-        TStRegIni::SetErrorSwitch(savedSwitch_);
         RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
         if (root_) {
             RegCloseKey(root_);
@@ -115,5 +100,5 @@ protected:
 private:
     std::wstring keyName_;
     HKEY root_ = nullptr;
-    bool savedSwitch_ = true;
+    ErrorSwitchOn errorSwitch_;
 };
