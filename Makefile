@@ -16,7 +16,14 @@ PACKAGES := cmake make g++ pkg-config \
 FUZZ_PACKAGES   := clang libclang-rt-14-dev
 MEMORY_PACKAGES := valgrind
 
-.PHONY: all deps build test run bench clean fuzz check-memory
+# Extra packages of `make windows` (the cross compiler, and what building Qt
+# from Debian's source takes) and of `make check-windows` (Wine, an X server
+# to run it on, and the tools that drive and photograph the window).
+WINDOWS_PACKAGES       := g++-mingw-w64-x86-64-posix ninja-build dpkg-dev googletest zip
+CHECK_WINDOWS_PACKAGES := wine wine64 fonts-wine fonts-dejavu-core xdotool imagemagick x11-utils
+WINDOWS_BUILD          ?= build-windows
+
+.PHONY: all deps build test run bench clean fuzz check-memory windows check-windows
 
 all: build
 
@@ -91,6 +98,19 @@ check-memory: build
 	    valgrind --quiet --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
 	        $$t --gtest_brief=1 --gtest_filter="-$(MEMORY_SKIP)" || exit 1; \
 	done
+
+# The program for 64-bit Windows: Qt is cross-built from Debian's qt6-base
+# source once into ~/.cache/md5hashwerte-windows (MD5_WINDOWS_CACHE), then the
+# program is built in $(WINDOWS_BUILD) and packed as $(WINDOWS_BUILD)/md5hashwerte
+# and $(WINDOWS_BUILD)/md5hashwerte-windows.zip.
+windows:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(WINDOWS_PACKAGES)"
+	windows/build-app.sh $(WINDOWS_BUILD)
+
+# The window's tests and the packed program under Wine on Xvfb.
+check-windows: windows
+	@$(MAKE) --no-print-directory deps PACKAGES="$(CHECK_WINDOWS_PACKAGES)"
+	windows/check.sh $(WINDOWS_BUILD)
 
 clean:
 	rm -rf $(BUILD)

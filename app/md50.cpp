@@ -1,6 +1,7 @@
 #include "md50.h"
 
 #include "filedialog.h"
+#include "pathtext.h"
 #include "ui_md50.h"
 
 #include "hash/qorhash.h"
@@ -10,7 +11,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFont>
 #include <QFontDialog>
 #include <QKeyEvent>
@@ -23,9 +23,11 @@ bool FirstActivation = false;
 
 namespace {
 
+#ifndef _WIN32
 // The face that stands in for "MS Sans Serif": narrow enough that every caption
 // and label of the window fits at 96 DPI.
 const char* const LayoutFontSubstitute = "Liberation Sans";
+#endif
 
 QByteArray Bytes(const ShortText& text)
 {
@@ -49,7 +51,10 @@ void MD50StartUp()
 
 void MapLayoutFonts()
 {
+    // Windows has the face itself.
+#ifndef _WIN32
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QString::fromLatin1(LayoutFontSubstitute));
+#endif
 }
 
 void LoadGermanDialogTexts()
@@ -144,7 +149,7 @@ void TMD5Form::Remember(const ShortText& name, const ShortText& value)
 
 void TMD5Form::RememberFolder(const ShortText& name, const QString& fileName)
 {
-    Remember(name, StripTrailingBackslash(FolderPart(QFile::encodeName(fileName).toStdString())));
+    Remember(name, StripTrailingBackslash(FolderPart(PathBytes(fileName))));
 }
 
 bool TMD5Form::event(QEvent* event)
@@ -175,7 +180,7 @@ void TMD5Form::SetUp()
     if (!FirstActivation)
         return;
     FirstActivation = false;
-    StartDir = QFile::encodeName(QDir::currentPath()).toStdString();
+    StartDir = PathBytes(QDir::currentPath());
     RegIni = std::make_unique<TStRegIni>("C_USERS", true);
     RegIni->SetCurSubKey("Software\\Morvelan");
     Timer->start();
@@ -198,7 +203,7 @@ void TMD5Form::FormClose()
     Remember("MD5Klein", ui->RKlein->isChecked() ? "1" : "0");
     Remember("MD5Gruppe", ui->CGruppe->isChecked() ? "1" : "0");
     RegIni.reset();
-    QDir::setCurrent(QFile::decodeName(Bytes(StartDir))); // a failure is of no consequence
+    QDir::setCurrent(PathString(StartDir.view())); // a failure is of no consequence
 }
 
 bool TMD5Form::FormKeyDown(int key, Qt::KeyboardModifiers)
@@ -226,7 +231,7 @@ void TMD5Form::BCalcClick()
     OpenDialog->selectFile(QStringLiteral("*.*"));
     const std::string folder = TrimText(Setting("MD5LoadPath"));
     if (!folder.empty())
-        OpenDialog->setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+        OpenDialog->setDirectory(PathString(folder));
     if (OpenDialog->exec() != QDialog::Accepted)
         return;
     FillListe();
@@ -240,7 +245,7 @@ void TMD5Form::FillListe()
     ui->Liste->setRowCount(0);
     for (qsizetype i = 0; i < count; ++i) {
         // The file is opened by its whole path; the texts shown keep their capacity.
-        const std::string path = QFile::encodeName(files[i]).toStdString();
+        const std::string path = PathBytes(files[i]);
         ShortText digest = FileMD5(path);
         if (ui->RKlein->isChecked())
             digest = LowerCaseText(digest);
@@ -257,7 +262,7 @@ void TMD5Form::FillListeItems(const ShortText& name, const ShortText& digest)
     // Each cell keeps the text's bytes too, so the result file gets the file
     // name exactly as the file system spells it.
     for (const auto& [column, text] : {std::pair{0, &name}, std::pair{1, &digest}}) {
-        auto* item = new QTableWidgetItem(QFile::decodeName(Bytes(*text)));
+        auto* item = new QTableWidgetItem(PathString(text->view()));
         item->setData(Qt::UserRole, Bytes(*text));
         ui->Liste->setItem(row, column, item);
     }

@@ -3,6 +3,7 @@
 #include "md50.h"
 
 #include "filedialog.h"
+#include "pathtext.h"
 #include "ui_md50.h"
 
 #include "platform/clock.h"
@@ -32,11 +33,11 @@ void TMD5Form::BSaveClick()
     SaveDialog->selectFile(QStringLiteral("MD5.txt"));
     const std::string folder = TrimText(Setting("MD5SavePath"));
     if (!folder.empty())
-        SaveDialog->setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+        SaveDialog->setDirectory(PathString(folder));
     if (SaveDialog->exec() != QDialog::Accepted)
         return;
     // The file is written under its whole name; only texts kept or shown are cut.
-    Speichern(QFile::encodeName(SaveDialog->FileName()).toStdString());
+    Speichern(PathBytes(SaveDialog->FileName()));
     RememberFolder("MD5SavePath", SaveDialog->FileName());
 }
 
@@ -59,7 +60,7 @@ void TMD5Form::Speichern(const std::string& fileName)
     // Written beside the target and moved over it only when complete: a failed
     // save leaves an existing file as it was and no half-written report.
     // Unbuffered, so a short write shows at once and the save is called off.
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(fileName)));
+    QSaveFile file(PathString(fileName));
     bool saved = false;
     if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))

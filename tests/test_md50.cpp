@@ -18,7 +18,6 @@
 #include <QTimer>
 
 #include <fstream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -58,11 +57,12 @@ TEST_F(WindowTest, OptionsReshapeTheDigests)
     EXPECT_EQ(Rows(), (RowList{{"abc", DigestOfAbc}}));
 }
 
-// A FIFO would block a plain open for reading; its row comes at once, with an
-// empty digest, and the files after it are still digested.
+// A file that cannot be read (a FIFO would even block a plain open for
+// reading) gets its row at once, with an empty digest, and the files after it
+// are still digested.
 TEST_F(WindowTest, FileThatCannotBeReadGetsAnEmptyDigest)
 {
-    ASSERT_EQ(::mkfifo(folder_.filePath("pipe").toLocal8Bit().constData(), 0600), 0);
+    MakeUnreadable("pipe");
     Write("after", "abc");
     Choose({"pipe", "after"});
     EXPECT_EQ(Rows(), InDialogOrder({{"pipe", ""}, {"after", DigestOfAbc}}));

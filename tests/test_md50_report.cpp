@@ -11,8 +11,10 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 
+#ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -74,7 +76,7 @@ TEST_F(ReportTest, RowsFollowInTheListsOrderWithTheDigestIn45Columns)
 {
     Write("b", "abc");
     Write("a", "");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(folder_.filePath("pipe")).constData(), 0600), 0);
+    MakeUnreadable("pipe");
     Choose({"b", "a", "pipe"});
     Save("out.txt");
     const std::map<QString, std::string> expected = {
@@ -148,7 +150,7 @@ TEST_F(ReportTest, SavingOverAFileReplacesItsWholeContent)
 TEST_F(ReportTest, SaveRemembersTheFolder)
 {
     Save("MD5.txt");
-    EXPECT_EQ(Stored("MD5SavePath"), QFile::encodeName(QDir(folder_.path()).absolutePath()).toStdString());
+    EXPECT_EQ(Stored("MD5SavePath"), NativeBytes(QDir(folder_.path()).absolutePath()));
 }
 
 // A save that fails says so, with the file's name, in the one message the
@@ -163,12 +165,13 @@ TEST_F(ReportTest, SaveIntoAMissingFolderIsReported)
     const QString target = folder_.filePath("missing/MD5.txt");
     ConfirmFileDialog(*window_, "BSave", folder_.path(), {target});
     EXPECT_TRUE(message.startsWith("Die Datei konnte nicht gespeichert werden.")) << message.toStdString();
-    EXPECT_TRUE(message.contains(target)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(target))) << message.toStdString();
     EXPECT_FALSE(QFile::exists(target));
     // The folder is remembered all the same.
-    EXPECT_EQ(Stored("MD5SavePath"), QFile::encodeName(folder_.filePath("missing")).toStdString());
+    EXPECT_EQ(Stored("MD5SavePath"), NativeBytes(folder_.filePath("missing")));
 }
 
+#ifndef _WIN32 // Windows has no per-process file size limit to make the full disk real
 // A disk that fills up during the write, made real by a file size limit: the
 // old file stays as it was and no temporary file is left beside it.
 TEST_F(ReportTest, FullDiskLeavesTheOldFileIntact)
@@ -206,5 +209,6 @@ TEST_F(ReportTest, FullDiskLeavesTheOldFileIntact)
     EXPECT_EQ(Read("out.txt"), old);
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files).filter("out.txt").size(), 1);
 }
+#endif
 
 } // namespace

@@ -68,8 +68,7 @@ TEST_F(FreshStartTest, OnlyANumberAbove0SwitchesAnOptionOn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "absent");
-        QTemporaryDir config;
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        const FreshSettingsStore store;
         if (c.stored) {
             Seed("MD5Klein", c.stored);
             Seed("MD5Gruppe", c.stored);
@@ -90,13 +89,13 @@ TEST_F(WindowTest, ChoosingFilesRemembersTheFolderOfTheFirst)
     Write("sub/a", "abc");
     Write("sub/b", "abc");
     ConfirmFileDialog(*window_, "BCalc", folder_.filePath("sub"), {"a", "b"});
-    EXPECT_EQ(Stored("MD5LoadPath"), QFile::encodeName(folder_.filePath("sub")).toStdString());
+    EXPECT_EQ(Stored("MD5LoadPath"), NativeBytes(folder_.filePath("sub")));
 }
 
 // The remembered folder, trimmed, is where the open dialog starts.
 TEST_F(FreshStartTest, OpenDialogStartsInTheRememberedFolder)
 {
-    Seed("MD5LoadPath", "  " + QFile::encodeName(folder_.path()).toStdString() + " \t");
+    Seed("MD5LoadPath", "  " + NativeBytes(folder_.path()) + " \t");
     Open();
     QString shown;
     OnNextModalDialog([&](QDialog* dialog) {
@@ -123,6 +122,7 @@ TEST_F(WindowTest, CloseRestoresTheCurrentDirectory)
     EXPECT_EQ(QDir::currentPath(), start);
 }
 
+#ifndef _WIN32 // a second process on Windows would see the user's own registry, not the test's key
 // A program that is stopped without its window being closed writes no options:
 // the value stored before stays as it was, though the window had switched
 // grouping on from it (and a close would have stored "1").
@@ -132,7 +132,7 @@ TEST_F(FreshStartTest, StoppedProgramWritesNoOptions)
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("XDG_CONFIG_HOME", config_.path());
+    environment.insert("XDG_CONFIG_HOME", store_.ConfigPath());
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(APP_BINARY), {});
     ASSERT_TRUE(program.waitForStarted());
@@ -143,5 +143,6 @@ TEST_F(FreshStartTest, StoppedProgramWritesNoOptions)
     EXPECT_EQ(Stored("MD5Gruppe"), "7");
     EXPECT_EQ(Stored("MD5Klein"), "<absent>");
 }
+#endif
 
 } // namespace

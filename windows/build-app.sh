@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Cross-builds md5hashwerte.exe and the window's test programs for 64-bit
+# Windows against the cached Windows Qt, then packs the folder a Windows user
+# unpacks and starts, and a zip of it:
+#
+#   <build>/md5hashwerte/        the program, the DLLs it needs, qt.conf,
+#                                 translations/, platforms/, styles/, licenses/
+#   <build>/md5hashwerte-windows.zip
+#
+#   windows/build-app.sh [BUILD]   BUILD defaults to build-windows
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+build=${1:-$root/build-windows}
+mkdir -p "$build" && build=$(cd "$build" && pwd)
+
+qt=$("$here/build-qt.sh" | tail -1)
+gtest=$("$here/build-googletest.sh" | tail -1)
+
+# The tests are listed when they run (under Wine), not at build time, which
+# could not start Windows programs.
+cmake -S "$root" -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_FIND_ROOT_PATH="$qt;$gtest" \
+    -DCMAKE_PREFIX_PATH="$qt;$gtest" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST \
+    -DMD5_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target md5hashwerte test_zelc002 test_md50
+
+"$here/pack.sh" "$build" "$qt"
