@@ -1,15 +1,12 @@
 #include "qorhash.h"
+#include "qorhash_stream.h"
 
 #include "md5.h"
 #include "mem_util.h"
 #include "support/qorfunk.h"
 
 #include <array>
-#include <cerrno>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -20,63 +17,46 @@ static_assert(ChunkSize <= 0xFFFF);
 // given up; a digest that skipped a chunk would be a wrong digest shown as right.
 constexpr int ReadAttempts = 3;
 
-std::int64_t SystemRead(int fd, void* buffer, std::size_t count, std::int64_t offset)
-{
-    return ::pread(fd, buffer, count, static_cast<off_t>(offset));
-}
-
-// Closes the descriptor when the digest is done, whatever way it ends; an error
-// on closing does not change a digest already computed.
-struct FileCloser {
-    int fd;
-    ~FileCloser() { ::close(fd); }
-};
+// An interrupted read is no fault of the file and is tried again, but a read
+// interrupted this often in a row at the same place will not finish: the
+// window would hang on it for good.
+constexpr int InterruptedAttempts = 1000;
 
 } // namespace
 
 std::string FileMD5(const std::string& fileName)
 {
-    return FileMD5(fileName, SystemRead);
+    return FileMD5(fileName, SystemFileRead);
 }
 
-std::string FileMD5(const std::string& fileName, FileReadFunction read)
+std::string DigestWholeFile(NativeFile file, FileReadFunction read)
 {
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-    // It changes nothing for the regular files that are digested.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return {};
-    const FileCloser closer{fd};
-
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return {};
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-
     const auto buffer = std::make_unique<std::uint8_t[]>(ChunkSize);
     DigestContext context;
     MD5Start(context);
 
-    // The size is taken afresh before every read, so a file that grows or
-    // shrinks while it is read is digested as it stands at each chunk.
+    // The size a file claims is not asked at all: kernel files claim 0 or 4096
+    // bytes whatever they hold, and a file that grows or shrinks while it is
+    // read ends where a read at the current position finds nothing.
     std::int64_t position = 0;
     int failures = 0;
+    int interruptions = 0;
     for (;;) {
-        if (::fstat(fd, &info) != 0)
-            return {};
-        if (position >= info.st_size)
+        const std::int64_t delivered = read(file, buffer.get(), ChunkSize, position);
+        if (delivered == 0)
             break;
-        const std::int64_t delivered = read(fd, buffer.get(), ChunkSize, position);
+        if (delivered == ReadInterrupted) {
+            if (++interruptions == InterruptedAttempts)
+                return {};
+            continue;
+        }
         if (delivered < 0) {
-            if (errno == EINTR)
-                continue;
             if (++failures == ReadAttempts)
                 return {};
             continue;
         }
-        if (delivered == 0)
-            break; // the end came before the size said; nothing more to read
         failures = 0;
+        interruptions = 0;
         MD5Add16(context, buffer.get(), static_cast<std::uint16_t>(delivered));
         position += delivered;
     }

@@ -1,20 +1,25 @@
 #pragma once
 
 // TStRegIni: the current user's settings store, a tree of keys holding named
-// text values. On Windows it is the registry under HKEY_CURRENT_USER; on other
-// systems it is one file in the user's configuration folder:
+// text values. Names and values are UTF-8 inside the program.
+//
+// On Windows it is the registry under HKEY_CURRENT_USER: every value is a
+// string value (REG_SZ) holding the UTF-16 form of the text, so values that
+// other programs stored there read as text and values written here are plain
+// strings for them. A string value ends at its first zero character, as every
+// program takes it; text that is not UTF-8 cannot be written, and a value of
+// another type is a failure to read.
+//
+// On other systems it is one file in the user's configuration folder:
 //     $XDG_CONFIG_HOME/Morvelan/md5hashwerte.ini   (XDG_CONFIG_HOME defaults to ~/.config)
 // The file keeps the registry's layout: key Software\Morvelan appears as the
-// section [Software] with entries "Morvelan\<value name>=<text>".
-//
-// Values are byte strings. In the file, text that is valid UTF-8 is kept as
-// readable text; any other byte string is kept in an escaped byte form, so
-// every value reads back exactly as written. On Windows the bytes are ANSI
-// code page text stored as registry string values.
-//
-// Each write reaches the disk before WriteString returns, under a lock file and
-// by replacing the whole file at once, so several copies of the program may
-// write at the same time without damaging the store.
+// section [Software] with entries "Morvelan\<value name>=<text>". Values are
+// byte strings there: text that is valid UTF-8 is kept as readable text; any
+// other byte string is kept in an escaped byte form, so every value reads
+// back exactly as written. Each write reaches the disk before WriteString
+// returns, under a lock file and by replacing the whole file at once, so
+// several copies of the program may write at the same time without damaging
+// the store.
 
 #include <stdexcept>
 #include <string>
@@ -31,9 +36,9 @@ public:
     // Opens the store of the root `rootName` in registry mode. The only root
     // is "C_USERS", the current user's store, and only registry mode exists;
     // anything else throws EStRegIniError whatever the error switch says, as
-    // there is no store to fall back to. Opening touches nothing on disk, and
-    // freeing has nothing left to write: every write is on disk once
-    // WriteString has returned.
+    // there is no store to fall back to. Opening touches nothing, and freeing
+    // has nothing left to write: every write is done once WriteString has
+    // returned.
     TStRegIni(std::string_view rootName, bool registryMode);
 
     // The key that later reads and writes address, with "\" between its
@@ -64,5 +69,5 @@ private:
     std::string QualifiedName(std::string_view name) const;
 
     std::string location_; // the store's file (the registry root on Windows), UTF-8
-    std::string subKey_;   // parts separated by "/", as the settings layer wants them
+    std::string subKey_;   // parts separated as the system's store addresses them
 };

@@ -5,10 +5,11 @@
 
 #include <string_view>
 
-// Reads the separator from the locale the environment names for times
-// (LC_ALL, LC_TIME, LANG). Call it once, first thing in main, before any other
-// thread exists, as it switches the process's LC_TIME for a moment; the
-// locale is as it was when it returns.
+// Reads the separator of the user's locale: on POSIX systems from the locale
+// the environment names for times (LC_ALL, LC_TIME, LANG), on Windows from the
+// user's regional settings. Call it once, first thing in main, before any
+// other thread exists, as on POSIX systems it switches the process's LC_TIME
+// for a moment; the locale is as it was when it returns.
 void LoadTimeSeparator();
 
 // The separator read by LoadTimeSeparator; ':' before it has run or when the

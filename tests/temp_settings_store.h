@@ -26,6 +26,9 @@ enum class StoreDamage {
     ConfigFolderIsFile, // a plain file where the store's folder belongs
 };
 
+inline constexpr StoreDamage AllStoreDamages[] = {StoreDamage::Missing, StoreDamage::Garbage, StoreDamage::BadLine,
+                                                  StoreDamage::FolderInPlace, StoreDamage::ConfigFolderIsFile};
+
 inline const char* DamageName(StoreDamage damage)
 {
     switch (damage) {

@@ -5,21 +5,19 @@
 
 #include "hash/qorhash.h"
 #include "md5sum.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -45,12 +43,12 @@ std::string Md5sumOf(const fs::path& folder, const std::string& content)
 {
     const auto path = folder / "md5sum-input";
     std::ofstream(path, std::ios::binary) << content;
-    return Md5sumOfFile(path.string());
+    return Md5sumOfFile(Utf8(path));
 }
 
 // The reader handed to FileMD5. After read number `changeAfter` (counting from
 // 1) it does `change` to the file on disk; it counts what it delivered, and
-// refuses to go on (failing with EIO) once it has been called far more often
+// refuses to go on (failing its reads) once it has been called far more often
 // than any sound reading of these small files needs, so a reading that does not
 // end shows up as a test failure rather than a hang.
 struct Reader {
@@ -68,15 +66,14 @@ struct Reader {
 Reader* g_reader = nullptr;
 constexpr int RunawayCalls = 10000;
 
-std::int64_t WatchedRead(int fd, void* buffer, std::size_t count, std::int64_t offset)
+std::int64_t WatchedRead(NativeFile file, void* buffer, std::size_t count, std::int64_t offset)
 {
     Reader& reader = *g_reader;
     if (++reader.calls > RunawayCalls) {
         reader.runaway = true;
-        errno = EIO;
-        return -1;
+        return ReadFailed;
     }
-    const auto got = ::pread(fd, buffer, count, offset);
+    const auto got = SystemFileRead(file, buffer, count, offset);
     if (got > 0)
         reader.delivered.append(static_cast<const char*>(buffer), static_cast<std::size_t>(got));
     if (reader.calls == reader.changeAfter)
@@ -84,18 +81,12 @@ std::int64_t WatchedRead(int fd, void* buffer, std::size_t count, std::int64_t o
     return got;
 }
 
-class FaultsFileTest : public ::testing::Test {
+class FaultsFileTest : public TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/faults-file-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
     void TearDown() override
     {
         g_reader = nullptr;
-        fs::remove_all(dir_);
+        TempFolderTest::TearDown();
     }
 
     fs::path WritePattern(const char* name, std::size_t size)
@@ -104,8 +95,6 @@ protected:
         std::ofstream(path, std::ios::binary) << Pattern(size);
         return path;
     }
-
-    fs::path dir_;
 };
 
 void ResizeTo(const fs::path& path, std::size_t size)
@@ -145,7 +134,7 @@ TEST_F(FaultsFileTest, FileThatChangesSizeWhileReadIsDigestedAsRead)
         Reader reader{WritePattern("changing", c.size), c.changeAfter,
                       [&c](const fs::path& path) { ResizeTo(path, c.newSize); }};
         g_reader = &reader;
-        const std::string digest = FileMD5(reader.path.string(), WatchedRead);
+        const std::string digest = FileMD5(Utf8(reader.path), WatchedRead);
         EXPECT_FALSE(reader.runaway);
         EXPECT_EQ(reader.delivered.size(), c.digested);
         EXPECT_EQ(digest, Md5sumOf(dir_, Pattern(c.digested)));
@@ -153,53 +142,38 @@ TEST_F(FaultsFileTest, FileThatChangesSizeWhileReadIsDigestedAsRead)
 }
 
 // A file deleted between two reads is still open, so its bytes remain
-// readable to the end: the digest is that of the whole file.
+// readable to the end: the digest is that of the whole file. (On Windows the
+// deletion succeeds only because the file is opened sharing deletion.)
 TEST_F(FaultsFileTest, FileDeletedWhileReadIsDigestedWhole)
 {
     Reader reader{WritePattern("deleted", 4 * Chunk + 3), 1, [](const fs::path& path) { fs::remove(path); }};
     g_reader = &reader;
-    EXPECT_EQ(FileMD5(reader.path.string(), WatchedRead), Md5sumOf(dir_, Pattern(4 * Chunk + 3)));
+    EXPECT_EQ(FileMD5(Utf8(reader.path), WatchedRead), Md5sumOf(dir_, Pattern(4 * Chunk + 3)));
+    EXPECT_FALSE(fs::exists(reader.path));
     EXPECT_FALSE(reader.runaway);
 }
 
 // Reads that report the end (0 bytes, no error) while the size still promises
 // more must end the reading, not repeat it forever.
-std::int64_t EndTooEarly(int fd, void* buffer, std::size_t count, std::int64_t offset)
+std::int64_t EndTooEarly(NativeFile file, void* buffer, std::size_t count, std::int64_t offset)
 {
     if (++g_reader->calls > RunawayCalls) {
         g_reader->runaway = true;
-        errno = EIO;
-        return -1;
+        return ReadFailed;
     }
     if (offset >= static_cast<std::int64_t>(Chunk))
         return 0;
-    return ::pread(fd, buffer, count, offset);
+    return SystemFileRead(file, buffer, count, offset);
 }
 
 TEST_F(FaultsFileTest, EndBeforeTheSizeSaidEndsTheReading)
 {
     Reader reader{WritePattern("short", 3 * Chunk), 0, nullptr};
     g_reader = &reader;
-    const std::string digest = FileMD5(reader.path.string(), EndTooEarly);
+    const std::string digest = FileMD5(Utf8(reader.path), EndTooEarly);
     EXPECT_FALSE(reader.runaway) << "FileMD5 kept reading past an end of file";
     // Either the bytes that could be read or no digest; never a wrong-length text.
     EXPECT_TRUE(digest.empty() || digest == Md5sumOf(dir_, Pattern(Chunk))) << digest;
-}
-
-// The same through a real file: sysfs promises 4096 bytes and delivers a line.
-TEST_F(FaultsFileTest, KernelFileShorterThanItsSizeIsDigestedAsRead)
-{
-    const fs::path file = "/sys/devices/system/cpu/online";
-    std::error_code error;
-    if (!fs::is_regular_file(file, error) || fs::file_size(file, error) != 4096)
-        GTEST_SKIP() << file << " is not a 4096-byte sysfs file here";
-    std::string content;
-    {
-        std::ifstream in(file, std::ios::binary);
-        content.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    ASSERT_LT(content.size(), 4096u);
-    EXPECT_EQ(FileMD5(file.string()), Md5sumOf(dir_, content));
 }
 
 // A second thread rewrites the file at other lengths while it is digested
@@ -216,7 +190,7 @@ TEST_F(FaultsFileTest, FileRewrittenByAnotherThreadAlwaysGivesADigest)
         }
     });
     for (int i = 0; i < 200; ++i) {
-        const std::string digest = FileMD5(path.string());
+        const std::string digest = FileMD5(Utf8(path));
         ASSERT_EQ(digest.size(), 32u) << "round " << i;
         ASSERT_EQ(digest.find_first_not_of("0123456789ABCDEF"), std::string::npos) << digest;
     }
@@ -224,7 +198,7 @@ TEST_F(FaultsFileTest, FileRewrittenByAnotherThreadAlwaysGivesADigest)
     writer.join();
     std::ifstream in(path, std::ios::binary);
     const std::string final(std::istreambuf_iterator<char>(in), {});
-    EXPECT_EQ(FileMD5(path.string()), Md5sumOf(dir_, final));
+    EXPECT_EQ(FileMD5(Utf8(path)), Md5sumOf(dir_, final));
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 #include "support/qorfunk.h"
 
 #include "platform/stregini.h"
+#ifdef _WIN32
+#include "temp_registry_store.h"
+#else
 #include "temp_settings_store.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -75,8 +79,7 @@ TEST_P(SettingsOnDamagedStore, WriteSettingNeverThrowsAndLeavesTheSwitchAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, SettingsOnDamagedStore,
-                         ::testing::Values(StoreDamage::Missing, StoreDamage::Garbage, StoreDamage::BadLine, StoreDamage::FolderInPlace,
-                                           StoreDamage::ConfigFolderIsFile),
+                         ::testing::ValuesIn(AllStoreDamages),
                          [](const auto& info) { return std::string(DamageName(info.param)); });
 
 } // namespace

@@ -15,31 +15,6 @@ namespace {
 
 bool errorSwitch = true;
 
-#ifdef Q_OS_WIN
-constexpr QSettings::Format StoreFormat = QSettings::NativeFormat;
-
-QString StoreLocation()
-{
-    return QStringLiteral("HKEY_CURRENT_USER");
-}
-
-// Names and texts are the program's ANSI code page text; registry string
-// values hold them as such.
-QString DecodeText(std::string_view bytes)
-{
-    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-std::string EncodeText(const QString& text)
-{
-    return text.toLocal8Bit().toStdString();
-}
-
-QVariant ToStored(std::string_view bytes)
-{
-    return DecodeText(bytes);
-}
-#else
 constexpr QSettings::Format StoreFormat = QSettings::IniFormat;
 
 // Empty when the system names no configuration folder.
@@ -73,7 +48,6 @@ QVariant ToStored(std::string_view bytes)
         return text;
     return raw;
 }
-#endif
 
 std::string FromStored(const QVariant& value)
 {
