@@ -15,18 +15,16 @@ build=${1:-$root/build-windows}
 mkdir -p "$build" && build=$(cd "$build" && pwd)
 
 qt=$("$here/build-qt.sh" | tail -1)
-gtest=$("$here/build-googletest.sh" | tail -1)
 
-# The tests are listed when they run (under Wine), not at build time, which
-# could not start Windows programs.
+# Qt's CMake packages come from the cached Windows Qt, its tools (moc, uic,
+# rcc) from the build machine's Qt of the same version.
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_FIND_ROOT_PATH="$qt;$gtest" \
-    -DCMAKE_PREFIX_PATH="$qt;$gtest" \
+    -DCMAKE_FIND_ROOT_PATH="$qt" \
+    -DCMAKE_PREFIX_PATH="$qt" \
     -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST \
     -DMD5_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target md5hashwerte test_zelc002 test_md50
 

@@ -73,7 +73,7 @@ wine reg delete 'HKCU\Software\Morvelan' /f >/dev/null 2>&1 || true
 # A folder remembered as the original program stored it: the open dialog starts there.
 wine reg add 'HKCU\Software\Morvelan' /v MD5LoadPath /t REG_SZ /d 'C:\md5check' /f >/dev/null
 shot=$build/check-windows.png
-run_x "$here/drive-program.sh" 'bericht.txt' "$shot" \
+run_x "$here/drive-program.sh" 'C:\md5check\bericht.txt' "$shot" \
     -- wine "$package/md5hashwerte.exe" || status=1
 wineserver -w
 
