@@ -27,10 +27,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineserver -w
 fi
 # Qt's dialog font is Tahoma under Wine; without it a new prefix draws every
-# text in a serif stand-in. Marlett draws the check marks and arrows.
+# text in a serif stand-in. Marlett draws the check marks and arrows, and
+# "MS Sans Serif", the window's own font, is there on every Windows.
 fonts=$WINEPREFIX/drive_c/windows/Fonts
 mkdir -p "$fonts"
-cp /usr/share/wine/fonts/{tahoma,tahomabd,marlett}.ttf "$fonts/"
+cp /usr/share/wine/fonts/{tahoma,tahomabd,marlett,ms_sans_serif}.ttf "$fonts/"
 
 run_x() {
     xvfb-run -a -s '-screen 0 1280x1024x24 -dpi 96' "$@"
