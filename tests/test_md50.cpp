@@ -17,7 +17,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <fstream>
 
 namespace {
 
@@ -34,6 +33,18 @@ TEST_F(WindowTest, ChosenFilesAreListedInTheDialogsOrder)
     EXPECT_EQ(Rows(), InDialogOrder({{"b.txt", DigestOfAbc},
                                      {"a.txt", DigestOfEmpty},
                                      {"c.txt", "F96B697D7CB7938D525A2F31AAF161D0"}}));
+}
+
+// Names in any script are digested and shown, also those that the Windows
+// ANSI code page cannot spell.
+TEST_F(WindowTest, NamesInAnyScriptAreDigestedAndShown)
+{
+    const QString greek = QStringLiteral("Ωμέγα-Prüfung.txt");
+    const QString chinese = QStringLiteral("文件.bin");
+    Write(greek, "abc");
+    Write(chinese, "");
+    Choose({greek, chinese});
+    EXPECT_EQ(Rows(), InDialogOrder({{greek, DigestOfAbc}, {chinese, DigestOfEmpty}}));
 }
 
 TEST_F(WindowTest, OneFileGivesOneRow)
@@ -79,7 +90,7 @@ TEST_F(WindowTest, FileWithAPathOver255CharactersIsDigested)
     while (deep.size() < 300)
         deep += QStringLiteral("/") + QString(40, QLatin1Char('d'));
     ASSERT_TRUE(QDir().mkpath(deep));
-    std::ofstream(QFile::encodeName(deep + "/tief.txt").toStdString()) << "abc";
+    Write(deep.mid(folder_.path().size() + 1) + "/tief.txt", "abc");
     ConfirmFileDialog(*window_, "BCalc", deep, {"tief.txt"});
     EXPECT_EQ(Rows(), (RowList{{"tief.txt", DigestOfAbc}}));
 }

@@ -17,7 +17,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -154,7 +153,10 @@ protected:
     QString Write(const QString& name, const std::string& content)
     {
         const QString path = folder_.filePath(name);
-        std::ofstream(QFile::encodeName(path).toStdString(), std::ios::binary) << content;
+        // Through Qt, which takes every name on every system.
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(content.data(), static_cast<qint64>(content.size()));
         return path;
     }
 
