@@ -14,7 +14,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 build=$(cd "${1:-$root/build-windows}" && pwd)
 package=$build/md5hashwerte
-qt=$("$here/build-qt.sh" | tail -1)
+# The Windows Qt that the build used.
+qt=$(sed -n 's|^Qt6_DIR:PATH=\(.*\)/lib/cmake/Qt6$|\1|p' "$build/CMakeCache.txt")
+[ -d "$qt/bin" ] || { echo "no Windows Qt found in $build/CMakeCache.txt; run make windows first" >&2; exit 1; }
 
 export WINEPREFIX=$build/wine WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no offer to install Mono or Gecko
