@@ -20,7 +20,7 @@ MEMORY_PACKAGES := valgrind
 # from Debian's source takes) and of `make check-windows` (Wine, an X server
 # to run it on, and the tools that drive and photograph the window).
 WINDOWS_PACKAGES       := g++-mingw-w64-x86-64-posix ninja-build dpkg-dev googletest zip
-CHECK_WINDOWS_PACKAGES := wine wine64 fonts-wine fonts-dejavu-core xdotool imagemagick x11-utils
+CHECK_WINDOWS_PACKAGES := wine wine64 fonts-wine xdotool imagemagick x11-utils
 WINDOWS_BUILD          ?= build-windows
 
 .PHONY: all deps build test run bench clean fuzz check-memory windows check-windows
