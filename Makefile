@@ -16,14 +16,19 @@ PACKAGES := cmake make g++ pkg-config \
 FUZZ_PACKAGES   := clang libclang-rt-14-dev
 MEMORY_PACKAGES := valgrind
 
-# Extra packages of `make windows` (the cross compiler, and what building Qt
-# from Debian's source takes) and of `make check-windows` (Wine, an X server
-# to run it on, and the tools that drive and photograph the window).
-WINDOWS_PACKAGES       := g++-mingw-w64-x86-64-posix ninja-build dpkg-dev googletest zip
-CHECK_WINDOWS_PACKAGES := wine wine64 fonts-wine xdotool imagemagick x11-utils
-WINDOWS_BUILD          ?= build-windows
+# Packages of `make test-windows`: the mingw-w64 cross compiler (POSIX thread
+# model), Wine to run what it builds, and GoogleTest's sources to build for
+# Windows.
+WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64-posix wine wine64 googletest
 
-.PHONY: all deps build test run bench clean fuzz check-memory windows check-windows
+# Extra packages of `make windows` (what building Qt from Debian's source
+# takes, and zip) and of `make check-windows` (the fonts Wine lacks, and the
+# tools that drive and photograph the window).
+WINDOWS_APP_PACKAGES   := ninja-build dpkg-dev zip
+CHECK_WINDOWS_PACKAGES := fonts-wine xdotool imagemagick x11-utils
+WINDOWS_APP_BUILD      ?= build-windows-app
+
+.PHONY: all deps build test run bench clean fuzz check-memory test-windows windows check-windows
 
 all: build
 
@@ -99,18 +104,38 @@ check-memory: build
 	        $$t --gtest_brief=1 --gtest_filter="-$(MEMORY_SKIP)" || exit 1; \
 	done
 
+# The Qt-free layers (hash, text helpers, platform, settings store) and their
+# tests cross-built for 64-bit Windows and run under Wine, in a Wine prefix of
+# their own inside the build folder (set up once, about a minute).
+WINDOWS_BUILD ?= build-windows
+WINDOWS_PREFIX = $(abspath $(WINDOWS_BUILD))/wineprefix
+
+test-windows:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WINDOWS_PACKAGES)"
+	@[ -f $(WINDOWS_BUILD)/CMakeCache.txt ] || \
+	    cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=windows/mingw-w64.cmake \
+	        -DCMAKE_BUILD_TYPE=Release -DMD5_QT=OFF -DMD5_BUILD_BENCH=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=wine
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@export WINEPREFIX="$(WINDOWS_PREFIX)" WINEDEBUG=-all LANG=C.UTF-8 LC_ALL=C.UTF-8; \
+	if [ ! -f "$$WINEPREFIX/system.reg" ]; then \
+	    echo "Setting up the Wine prefix $$WINEPREFIX"; \
+	    wineboot -i >/dev/null 2>&1 || { echo "wineboot failed"; exit 1; }; \
+	fi; \
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; \
+	wineserver -w; exit $$status
+
 # The program for 64-bit Windows: Qt is cross-built from Debian's qt6-base
 # source once into ~/.cache/md5hashwerte-windows (MD5_WINDOWS_CACHE), then the
-# program is built in $(WINDOWS_BUILD) and packed as $(WINDOWS_BUILD)/md5hashwerte
-# and $(WINDOWS_BUILD)/md5hashwerte-windows.zip.
+# program is built in $(WINDOWS_APP_BUILD) and packed as $(WINDOWS_APP_BUILD)/md5hashwerte
+# and $(WINDOWS_APP_BUILD)/md5hashwerte-windows.zip.
 windows:
-	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(WINDOWS_PACKAGES)"
-	windows/build-app.sh $(WINDOWS_BUILD)
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(WINDOWS_PACKAGES) $(WINDOWS_APP_PACKAGES)"
+	windows/build-app.sh $(WINDOWS_APP_BUILD)
 
 # The window's tests and the packed program under Wine on Xvfb.
 check-windows: windows
 	@$(MAKE) --no-print-directory deps PACKAGES="$(CHECK_WINDOWS_PACKAGES)"
-	windows/check.sh $(WINDOWS_BUILD)
+	windows/check.sh $(WINDOWS_APP_BUILD)
 
 clean:
 	rm -rf $(BUILD)

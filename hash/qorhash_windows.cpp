@@ -2,6 +2,7 @@
 #include "qorhash_stream.h"
 
 #include "platform/widetext.h"
+#include "platform/winpath.h"
 
 #include <windows.h>
 
@@ -11,28 +12,6 @@ struct HandleCloser {
     HANDLE handle;
     ~HandleCloser() { CloseHandle(handle); }
 };
-
-// The name CreateFileW is given. Relative names are made absolute first, as
-// the process's current folder would otherwise count at the open. Names at or
-// beyond the classic limit of 260 characters only open in the \\?\ form, which
-// takes the name as it stands: GetFullPathNameW has already resolved "." and
-// ".." and cut trailing dots and blanks, as the classic form would.
-std::wstring SystemPath(const std::wstring& name)
-{
-    const DWORD needed = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-    if (needed == 0)
-        return {};
-    std::wstring full(needed, L'\0');
-    const DWORD length = GetFullPathNameW(name.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed)
-        return {};
-    full.resize(length);
-    if (full.size() < MAX_PATH || full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\"))
-        return full;
-    if (full.starts_with(L"\\\\")) // \\server\share\...
-        return L"\\\\?\\UNC\\" + full.substr(2);
-    return L"\\\\?\\" + full;
-}
 
 } // namespace
 
@@ -54,7 +33,7 @@ std::string FileMD5(const std::string& fileName, FileReadFunction read)
     const auto wideName = WideFromUtf8(fileName);
     if (!wideName || wideName->empty())
         return {};
-    const std::wstring path = SystemPath(*wideName);
+    const std::wstring path = WindowsOpenPath(*wideName);
     if (path.empty())
         return {};
     // Others may go on reading, writing and even deleting the file while it is

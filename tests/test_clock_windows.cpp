@@ -39,8 +39,9 @@ TEST(Clock, MatchesTheSystemsLocalTime)
     EXPECT_TRUE(today == first.day || today == last.day) << today;
     EXPECT_GE(seconds, 0);
     EXPECT_LE(seconds, 86399);
-    if (first.day == last.day)
+    if (first.day == last.day) {
         EXPECT_TRUE(seconds >= first.seconds && seconds <= last.seconds) << seconds;
+    }
 }
 
 // Local time, not UTC: both readings differ by the zone's offset exactly.

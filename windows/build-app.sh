@@ -7,11 +7,11 @@
 #                                 translations/, platforms/, styles/, licenses/
 #   <build>/md5hashwerte-windows.zip
 #
-#   windows/build-app.sh [BUILD]   BUILD defaults to build-windows
+#   windows/build-app.sh [BUILD]   BUILD defaults to build-windows-app
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
-build=${1:-$root/build-windows}
+build=${1:-$root/build-windows-app}
 mkdir -p "$build" && build=$(cd "$build" && pwd)
 
 qt=$("$here/build-qt.sh" | tail -1)

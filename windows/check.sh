@@ -8,11 +8,11 @@
 #     read back with `wine reg query`.
 # Everything runs in a Wine prefix of its own inside the build folder.
 #
-#   windows/check.sh [BUILD]     BUILD defaults to build-windows (made by windows/build-app.sh)
+#   windows/check.sh [BUILD]     BUILD defaults to build-windows-app (made by windows/build-app.sh)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
-build=$(cd "${1:-$root/build-windows}" && pwd)
+build=$(cd "${1:-$root/build-windows-app}" && pwd)
 package=$build/md5hashwerte
 # The Windows Qt that the build used.
 qt=$(sed -n 's|^Qt6_DIR:PATH=\(.*\)/lib/cmake/Qt6$|\1|p' "$build/CMakeCache.txt")
