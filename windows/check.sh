@@ -28,12 +28,13 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot --init >/dev/null 2>&1
     wineserver -w
 fi
-# Qt's dialog font is Tahoma under Wine; without it a new prefix draws every
-# text in a serif stand-in. Marlett draws the check marks and arrows, and
-# "MS Sans Serif", the window's own font, is there on every Windows.
+# Wine's own fonts, which a new prefix lacks: without them every text is drawn
+# in a serif stand-in. Qt's dialog font is Tahoma under Wine, Marlett draws the
+# check marks and arrows, and the registry names sserife.fon for the window's
+# "MS Sans Serif", as every Windows has it.
 fonts=$WINEPREFIX/drive_c/windows/Fonts
 mkdir -p "$fonts"
-cp /usr/share/wine/fonts/{tahoma,tahomabd,marlett,ms_sans_serif}.ttf "$fonts/"
+cp /usr/share/wine/fonts/* "$fonts/"
 
 run_x() {
     xvfb-run -a -s '-screen 0 1280x1024x24 -dpi 96' "$@"
