@@ -27,7 +27,14 @@ CHECK_PACKAGE_PACKAGES := debootstrap
 # Windows.
 WINDOWS_PACKAGES := cmake make g++-mingw-w64-x86-64-posix wine wine64 googletest
 
-.PHONY: all deps build test run bench clean fuzz check-memory package check-package test-windows
+# Extra packages of `make windows` (what building Qt from Debian's source
+# takes, and zip) and of `make check-windows` (the fonts Wine lacks, and the
+# tools that drive and photograph the window).
+WINDOWS_APP_PACKAGES   := ninja-build dpkg-dev zip
+CHECK_WINDOWS_PACKAGES := fonts-wine xdotool imagemagick x11-utils
+WINDOWS_APP_BUILD      ?= build-windows-app
+
+.PHONY: all deps build test run bench clean fuzz check-memory package check-package test-windows windows check-windows
 
 all: build
 
@@ -147,5 +154,18 @@ test-windows:
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; \
 	wineserver -w; exit $$status
 
+# The program for 64-bit Windows: Qt is cross-built from Debian's qt6-base
+# source once into ~/.cache/md5hashwerte-windows (MD5_WINDOWS_CACHE), then the
+# program is built in $(WINDOWS_APP_BUILD) and packed as $(WINDOWS_APP_BUILD)/md5hashwerte
+# and $(WINDOWS_APP_BUILD)/md5hashwerte-windows.zip.
+windows:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(WINDOWS_PACKAGES) $(WINDOWS_APP_PACKAGES)"
+	windows/build-app.sh $(WINDOWS_APP_BUILD)
+
+# The window's tests and the packed program under Wine on Xvfb.
+check-windows: windows
+	@$(MAKE) --no-print-directory deps PACKAGES="$(CHECK_WINDOWS_PACKAGES)"
+	windows/check.sh $(WINDOWS_APP_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(PACKAGE_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD) $(WINDOWS_BUILD) $(WINDOWS_APP_BUILD)

@@ -1,6 +1,7 @@
 #include "md50.h"
 
 #include "filedialog.h"
+#include "pathtext.h"
 #include "ui_md50.h"
 #include "wholecolumn.h"
 
@@ -11,7 +12,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFont>
 #include <QFontDialog>
 #include <QKeyEvent>
@@ -24,9 +24,11 @@ bool FirstActivation = false;
 
 namespace {
 
+#ifndef _WIN32
 // The face that stands in for "MS Sans Serif": narrow enough that every caption
 // and label of the window fits at 96 DPI.
 const char* const LayoutFontSubstitute = "Liberation Sans";
+#endif
 
 QByteArray Bytes(const ShortText& text)
 {
@@ -50,7 +52,10 @@ void MD50StartUp()
 
 void MapLayoutFonts()
 {
+    // Windows has the face itself.
+#ifndef _WIN32
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QString::fromLatin1(LayoutFontSubstitute));
+#endif
 }
 
 void LoadGermanDialogTexts()
@@ -151,7 +156,7 @@ void TMD5Form::RememberFolder(const ShortText& name, const QString& fileName)
     // no folder. So the folder is taken from the path's first 256 characters:
     // the file's own folder when it fits, else the deepest one above it that
     // does, always ending at a separator.
-    const std::string path = QFile::encodeName(fileName).toStdString();
+    const std::string path = PathBytes(fileName);
     const std::string_view fitting = std::string_view(path).substr(0, ShortText::capacity + 1);
     Remember(name, StripTrailingBackslash(FolderPart(fitting)));
 }
@@ -160,7 +165,7 @@ void TMD5Form::StartInRememberedFolder(TFileDialog& dialog, const ShortText& nam
 {
     const std::string folder = TrimText(Setting(name));
     if (!folder.empty())
-        dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+        dialog.setDirectory(PathString(folder));
 }
 
 bool TMD5Form::event(QEvent* event)
@@ -191,7 +196,7 @@ void TMD5Form::SetUp()
     if (!FirstActivation)
         return;
     FirstActivation = false;
-    StartDir = QFile::encodeName(QDir::currentPath()).toStdString();
+    StartDir = PathBytes(QDir::currentPath());
     RegIni = std::make_unique<TStRegIni>("C_USERS", true);
     RegIni->SetCurSubKey("Software\\Morvelan");
     Timer->start();
@@ -219,7 +224,7 @@ void TMD5Form::FormClose()
         Remember("MD5Gruppe", ui->CGruppe->isChecked() ? "1" : "0");
     }
     RegIni.reset();
-    QDir::setCurrent(QFile::decodeName(Bytes(StartDir))); // a failure is of no consequence
+    QDir::setCurrent(PathString(StartDir.view())); // a failure is of no consequence
 }
 
 bool TMD5Form::FormKeyDown(int key, Qt::KeyboardModifiers)
@@ -259,7 +264,7 @@ void TMD5Form::FillListe()
     ui->Liste->setRowCount(0);
     for (qsizetype i = 0; i < count; ++i) {
         // The file is opened by its whole path; the texts shown keep their capacity.
-        const std::string path = QFile::encodeName(files[i]).toStdString();
+        const std::string path = PathBytes(files[i]);
         ShortText digest = FileMD5(path);
         if (ui->RKlein->isChecked())
             digest = LowerCaseText(digest);
@@ -276,7 +281,7 @@ void TMD5Form::FillListeItems(const ShortText& name, const ShortText& digest)
     // Each cell keeps the text's bytes too, so the result file gets the file
     // name exactly as the file system spells it.
     for (const auto& [column, text] : {std::pair{0, &name}, std::pair{1, &digest}}) {
-        auto* item = new QTableWidgetItem(QFile::decodeName(Bytes(*text)));
+        auto* item = new QTableWidgetItem(PathString(text->view()));
         item->setData(Qt::UserRole, Bytes(*text));
         ui->Liste->setItem(row, column, item);
     }

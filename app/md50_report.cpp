@@ -3,6 +3,7 @@
 #include "md50.h"
 
 #include "filedialog.h"
+#include "pathtext.h"
 #include "reportfile.h"
 #include "ui_md50.h"
 
@@ -34,7 +35,7 @@ void TMD5Form::BSaveClick()
     if (SaveDialog->exec() != QDialog::Accepted)
         return;
     // The file is written under its whole name; only texts kept or shown are cut.
-    Speichern(QFile::encodeName(SaveDialog->FileName()).toStdString());
+    Speichern(PathBytes(SaveDialog->FileName()));
     RememberFolder("MD5SavePath", SaveDialog->FileName());
 }
 
@@ -57,5 +58,5 @@ void TMD5Form::Speichern(const std::string& fileName)
     if (!SaveReportFile(fileName, text))
         QMessageBox::warning(this, windowTitle(),
                              QStringLiteral("Die Datei konnte nicht gespeichert werden.\n\n%1")
-                                 .arg(QFile::decodeName(QByteArray::fromStdString(fileName))));
+                                 .arg(PathString(fileName)));
 }

@@ -2,27 +2,25 @@
 
 #ifdef _WIN32
 
+#include "platform/widetext.h"
+
 #include <windows.h>
 
 #include <algorithm>
 
 bool SaveReportFile(const std::string& fileName, std::string_view content)
 {
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, fileName.data(),
-                                           static_cast<int>(fileName.size()), nullptr, 0);
-    if (length <= 0)
+    const std::optional<std::wstring> wideName = WideFromUtf8(fileName);
+    if (!wideName)
         return false;
-    std::wstring wideName(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, fileName.data(), static_cast<int>(fileName.size()),
-                        wideName.data(), length);
     // A name that leads elsewhere than to a disk file (a device, a pipe, a
     // folder) is not opened at all.
-    const DWORD attributes = GetFileAttributesW(wideName.c_str());
+    const DWORD attributes = GetFileAttributesW(wideName->c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
         return false;
     // Written in place: an existing file keeps its security, attributes and
     // hard links, as the system keeps them for any program that rewrites it.
-    const HANDLE file = CreateFileW(wideName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+    const HANDLE file = CreateFileW(wideName->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;

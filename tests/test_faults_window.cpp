@@ -126,7 +126,7 @@ std::string DamageName(const ::testing::TestParamInfo<Damage>& info)
 
 class DamagedStoreTest : public FreshStartTest, public ::testing::WithParamInterface<Damage> {
 protected:
-    QString StoreFolder() const { return config_.path() + "/Morvelan"; }
+    QString StoreFolder() const { return store_.ConfigPath() + "/Morvelan"; }
     QString StoreFile() const { return StoreFolder() + "/md5hashwerte.ini"; }
 
     // Breaks the store. What a damaged store might still seem to say (lower
@@ -231,7 +231,7 @@ TEST_F(FreshStartTest, TwoCopiesClosingAtOnceLeaveAReadableStore)
     Seed("MD5FontName", "Liberation Sans");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("XDG_CONFIG_HOME", config_.path());
+    environment.insert("XDG_CONFIG_HOME", store_.ConfigPath());
 
     struct Options {
         const char* lowerCase;

@@ -19,8 +19,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <fstream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -37,6 +35,18 @@ TEST_F(WindowTest, ChosenFilesAreListedInTheDialogsOrder)
     EXPECT_EQ(Rows(), InDialogOrder({{"b.txt", DigestOfAbc},
                                      {"a.txt", DigestOfEmpty},
                                      {"c.txt", "F96B697D7CB7938D525A2F31AAF161D0"}}));
+}
+
+// Names in any script are digested and shown, also those that the Windows
+// ANSI code page cannot spell.
+TEST_F(WindowTest, NamesInAnyScriptAreDigestedAndShown)
+{
+    const QString greek = QStringLiteral("Ωμέγα-Prüfung.txt");
+    const QString chinese = QStringLiteral("文件.bin");
+    Write(greek, "abc");
+    Write(chinese, "");
+    Choose({greek, chinese});
+    EXPECT_EQ(Rows(), InDialogOrder({{greek, DigestOfAbc}, {chinese, DigestOfEmpty}}));
 }
 
 TEST_F(WindowTest, OneFileGivesOneRow)
@@ -60,11 +70,12 @@ TEST_F(WindowTest, OptionsReshapeTheDigests)
     EXPECT_EQ(Rows(), (RowList{{"abc", DigestOfAbc}}));
 }
 
-// A FIFO would block a plain open for reading; its row comes at once, with an
-// empty digest, and the files after it are still digested.
+// A file that cannot be read (a FIFO would even block a plain open for
+// reading) gets its row at once, with an empty digest, and the files after it
+// are still digested.
 TEST_F(WindowTest, FileThatCannotBeReadGetsAnEmptyDigest)
 {
-    ASSERT_EQ(::mkfifo(folder_.filePath("pipe").toLocal8Bit().constData(), 0600), 0);
+    MakeUnreadable("pipe");
     Write("after", "abc");
     Choose({"pipe", "after"});
     EXPECT_EQ(Rows(), InDialogOrder({{"pipe", ""}, {"after", DigestOfAbc}}));
@@ -81,7 +92,7 @@ TEST_F(WindowTest, FileWithAPathOver255CharactersIsDigested)
     while (deep.size() < 300)
         deep += QStringLiteral("/") + QString(40, QLatin1Char('d'));
     ASSERT_TRUE(QDir().mkpath(deep));
-    std::ofstream(QFile::encodeName(deep + "/tief.txt").toStdString()) << "abc";
+    Write(deep.mid(folder_.path().size() + 1) + "/tief.txt", "abc");
     ConfirmFileDialog(*window_, "BCalc", deep, {"tief.txt"});
     EXPECT_EQ(Rows(), (RowList{{"tief.txt", DigestOfAbc}}));
 }

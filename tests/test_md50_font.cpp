@@ -93,7 +93,7 @@ TEST_F(FontTest, WithoutAStoredFontTheLaidOutFontsStay)
     EXPECT_EQ(ListFont().family(), "MS Sans Serif");
     EXPECT_EQ(ListFont().pointSize(), 10);
     const QFont shown = DialogFont();
-    EXPECT_EQ(shown.family(), "Liberation Sans"); // the face that stands in for "MS Sans Serif"
+    EXPECT_EQ(shown.family(), LayoutFontFace);
     EXPECT_EQ(shown.pointSize(), 8);
 }
 
@@ -136,8 +136,7 @@ TEST_F(FontTest, StoredStyleBitsAreRestored)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style ? c.style : "absent");
-        QTemporaryDir config;
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        const FreshSettingsStore store;
         Seed("MD5FontName", "DejaVu Sans");
         Seed("MD5FontSize", "11");
         if (c.style)

@@ -11,10 +11,12 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 
+#ifndef _WIN32
 #include <csignal>
 #include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -101,7 +103,7 @@ TEST_F(ReportTest, RowsFollowInTheListsOrderWithTheDigestIn45Columns)
 {
     Write("b", "abc");
     Write("a", "");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(folder_.filePath("pipe")).constData(), 0600), 0);
+    MakeUnreadable("pipe");
     Choose({"b", "a", "pipe"});
     Save("out.txt");
     const std::map<QString, std::string> expected = {
@@ -173,9 +175,10 @@ TEST_F(ReportTest, SavingOverAFileReplacesItsWholeContent)
 TEST_F(ReportTest, SaveRemembersTheFolder)
 {
     Save("MD5.txt");
-    EXPECT_EQ(Stored("MD5SavePath"), QFile::encodeName(QDir(folder_.path()).absolutePath()).toStdString());
+    EXPECT_EQ(Stored("MD5SavePath"), NativeBytes(QDir(folder_.path()).absolutePath()));
 }
 
+#ifndef _WIN32 // Windows allows no control characters, links to files nor FIFOs in these forms
 // A name that holds a line break and a made-up row cannot add a row to the
 // report, nor split its own: control characters are written as escapes, in
 // the list as in the file, and names without them stay as they are.
@@ -243,6 +246,7 @@ TEST_F(ReportTest, SavingOntoAFifoFailsAndLeavesIt)
     ASSERT_EQ(::lstat(fifo.constData(), &after), 0);
     EXPECT_TRUE(S_ISFIFO(after.st_mode));
 }
+#endif
 
 // A save that fails says so, with the file's name, in the one message the
 // window shows; nothing half-written is left behind.
@@ -256,12 +260,13 @@ TEST_F(ReportTest, SaveIntoAMissingFolderIsReported)
     const QString target = folder_.filePath("missing/MD5.txt");
     ConfirmFileDialog(*window_, "BSave", folder_.path(), {target});
     EXPECT_TRUE(message.startsWith("Die Datei konnte nicht gespeichert werden.")) << message.toStdString();
-    EXPECT_TRUE(message.contains(target)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(target))) << message.toStdString();
     EXPECT_FALSE(QFile::exists(target));
     // The folder is remembered all the same.
-    EXPECT_EQ(Stored("MD5SavePath"), QFile::encodeName(folder_.filePath("missing")).toStdString());
+    EXPECT_EQ(Stored("MD5SavePath"), NativeBytes(folder_.filePath("missing")));
 }
 
+#ifndef _WIN32 // Windows has no per-process file size limit to make the full disk real
 // A disk that fills up during the write, made real by a file size limit: the
 // old file stays as it was and no temporary file is left beside it.
 TEST_F(ReportTest, FullDiskLeavesTheOldFileIntact)
@@ -290,5 +295,6 @@ TEST_F(ReportTest, FullDiskLeavesTheOldFileIntact)
     EXPECT_EQ(Read("out.txt"), old);
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files).filter("out.txt").size(), 1);
 }
+#endif
 
 } // namespace

@@ -10,7 +10,6 @@
 #include <QRadioButton>
 
 #include <algorithm>
-#include <fstream>
 
 namespace {
 
@@ -97,8 +96,7 @@ TEST_F(FreshStartTest, OnlyANumberAbove0SwitchesAnOptionOn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "absent");
-        QTemporaryDir config;
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        const FreshSettingsStore store;
         if (c.stored) {
             Seed("MD5Klein", c.stored);
             Seed("MD5Gruppe", c.stored);
@@ -119,7 +117,7 @@ TEST_F(WindowTest, ChoosingFilesRemembersTheFolderOfTheFirst)
     Write("sub/a", "abc");
     Write("sub/b", "abc");
     ConfirmFileDialog(*window_, "BCalc", folder_.filePath("sub"), {"a", "b"});
-    EXPECT_EQ(Stored("MD5LoadPath"), QFile::encodeName(folder_.filePath("sub")).toStdString());
+    EXPECT_EQ(Stored("MD5LoadPath"), NativeBytes(folder_.filePath("sub")));
 }
 
 // The remembered folder, trimmed, is where the open and the save dialog start.
@@ -127,8 +125,8 @@ TEST_F(FreshStartTest, DialogsStartInTheirRememberedFolders)
 {
     ASSERT_TRUE(QDir(folder_.path()).mkdir("laden"));
     ASSERT_TRUE(QDir(folder_.path()).mkdir("sichern"));
-    Seed("MD5LoadPath", QFile::encodeName("  " + folder_.filePath("laden") + " \t").toStdString());
-    Seed("MD5SavePath", QFile::encodeName("\t" + folder_.filePath("sichern") + "  ").toStdString());
+    Seed("MD5LoadPath", "  " + NativeBytes(folder_.filePath("laden")) + " \t");
+    Seed("MD5SavePath", "\t" + NativeBytes(folder_.filePath("sichern")) + "  ");
     Open();
     for (const auto& [button, folder] : {std::pair{"BCalc", "laden"}, std::pair{"BSave", "sichern"}}) {
         QString shown;
@@ -171,12 +169,12 @@ TEST_F(WindowTest, FolderOver255CharactersRemembersTheDeepestThatFits)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
-        std::ofstream(QFile::encodeName(c.folder + "/f").toStdString()) << "abc";
+        Write(QDir(base).relativeFilePath(c.folder + "/f"), "abc");
         ConfirmFileDialog(*window_, "BCalc", c.folder, {"f"});
         const std::string remembered = Stored("MD5LoadPath");
-        EXPECT_EQ(remembered, QFile::encodeName(c.remembered).toStdString());
+        EXPECT_EQ(remembered, NativeBytes(c.remembered));
         EXPECT_LE(remembered.size(), 255u);
-        EXPECT_TRUE(QFileInfo(QFile::decodeName(QByteArray::fromStdString(remembered))).isDir());
+        EXPECT_TRUE(QFileInfo(QString::fromStdString(remembered)).isDir());
         ConfirmFileDialog(*window_, "BSave", c.folder, {"MD5.txt"});
         EXPECT_EQ(Stored("MD5SavePath"), remembered);
     }
@@ -198,6 +196,7 @@ TEST_F(WindowTest, CloseRestoresTheCurrentDirectory)
     EXPECT_EQ(QDir::currentPath(), start);
 }
 
+#ifndef _WIN32 // a second process on Windows would see the user's own registry, not the test's key
 // A program that is stopped without its window being closed writes no options:
 // the value stored before stays as it was, though the window had switched
 // grouping on from it (and a close would have stored "1").
@@ -207,7 +206,7 @@ TEST_F(FreshStartTest, StoppedProgramWritesNoOptions)
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("XDG_CONFIG_HOME", config_.path());
+    environment.insert("XDG_CONFIG_HOME", store_.ConfigPath());
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(APP_BINARY), {});
     ASSERT_TRUE(program.waitForStarted());
@@ -218,5 +217,6 @@ TEST_F(FreshStartTest, StoppedProgramWritesNoOptions)
     EXPECT_EQ(Stored("MD5Gruppe"), "7");
     EXPECT_EQ(Stored("MD5Klein"), "<absent>");
 }
+#endif
 
 } // namespace

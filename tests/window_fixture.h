@@ -10,18 +10,96 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
+// An empty settings store for the window while this lives, so no test touches
+// the user's own settings. Elsewhere the store is a file under
+// XDG_CONFIG_HOME, pointed at a fresh folder. On Windows it is the registry:
+// a fresh key stands in for HKEY_CURRENT_USER in this process
+// (RegOverridePredefKey) and is deleted afterwards.
+class FreshSettingsStore {
+public:
+#ifdef _WIN32
+    FreshSettingsStore() : previous_(Current())
+    {
+        keyName_ = L"Software\\md5hashwerte-tests\\" + std::to_wstring(std::random_device()());
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, keyName_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &root_,
+                            nullptr) != ERROR_SUCCESS ||
+            RegOverridePredefKey(HKEY_CURRENT_USER, root_) != ERROR_SUCCESS)
+            ADD_FAILURE() << "no registry key of the test's own";
+        Current() = root_;
+    }
+    ~FreshSettingsStore()
+    {
+        RegOverridePredefKey(HKEY_CURRENT_USER, previous_);
+        Current() = previous_;
+        if (root_) {
+            RegCloseKey(root_);
+            RegDeleteTreeW(HKEY_CURRENT_USER, keyName_.c_str()); // made beneath the root in force again
+        }
+    }
+    FreshSettingsStore(const FreshSettingsStore&) = delete;
+    FreshSettingsStore& operator=(const FreshSettingsStore&) = delete;
+
+private:
+    static HKEY& Current()
+    {
+        static HKEY current = nullptr;
+        return current;
+    }
+    HKEY previous_;
+    HKEY root_ = nullptr;
+    std::wstring keyName_;
+#else
+    FreshSettingsStore()
+    {
+        if (!config_.isValid())
+            ADD_FAILURE() << "no configuration folder of the test's own";
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
+    }
+    FreshSettingsStore(const FreshSettingsStore&) = delete;
+    FreshSettingsStore& operator=(const FreshSettingsStore&) = delete;
+    QString ConfigPath() const { return config_.path(); }
+
+private:
+    QTemporaryDir config_;
+#endif
+};
+
+// A path as the window stores it: UTF-8 with the system's own separators.
+inline std::string NativeBytes(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toUtf8().toStdString();
+}
+
+// The face the font dialog starts on for the layout's "MS Sans Serif": the
+// face itself on Windows, elsewhere the installed stand-in.
+#ifdef _WIN32
+inline const QString LayoutFontFace = QStringLiteral("MS Sans Serif");
+#else
+inline const QString LayoutFontFace = QStringLiteral("Liberation Sans");
+#endif
 
 // A program start without the window yet: tests first put values in the
 // store, then Open() the window as the program would.
@@ -29,9 +107,7 @@ class FreshStartTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(config_.isValid());
         ASSERT_TRUE(folder_.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
         TStRegIni::SetErrorSwitch(true);
         MD50StartUp();
         MapLayoutFonts();
@@ -80,8 +156,28 @@ protected:
     QString Write(const QString& name, const std::string& content)
     {
         const QString path = folder_.filePath(name);
-        std::ofstream(QFile::encodeName(path).toStdString(), std::ios::binary) << content;
+        // Through Qt, which takes every name on every system.
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(content.data(), static_cast<qint64>(content.size()));
         return path;
+    }
+
+    // A file in the test's folder that exists but cannot be read: a FIFO
+    // without a writer; on Windows, where the folder holds no pipes, a file
+    // that another handle holds open without sharing it.
+    void MakeUnreadable(const QString& name)
+    {
+        const QString path = folder_.filePath(name);
+#ifdef _WIN32
+        const HANDLE file = CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()),
+                                        GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                        nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        held_.emplace_back(file, &CloseHandle);
+#else
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
     }
 
     void Choose(const QStringList& names) { ConfirmFileDialog(*window_, "BCalc", folder_.path(), names); }
@@ -111,8 +207,11 @@ protected:
         return Child<T>(*window_, name);
     }
 
-    QTemporaryDir config_;
+    FreshSettingsStore store_;
     QTemporaryDir folder_;
+#ifdef _WIN32
+    std::vector<std::unique_ptr<void, decltype(&CloseHandle)>> held_; // closed before folder_ goes
+#endif
     std::unique_ptr<TMD5Form> window_;
 };
 

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The Windows build proven under Wine, on a private X display (Xvfb):
+#  1. the window's GoogleTest programs, on Qt's offscreen platform;
+#  2. the packed program itself, as a user runs it: the window appears, two
+#     files (one with a Greek name) are chosen through the open dialog, the
+#     report is saved, the window is closed; then the report's digests are
+#     compared with md5sum's and the registry values the program wrote are
+#     read back with `wine reg query`.
+# Everything runs in a Wine prefix of its own inside the build folder.
+#
+#   windows/check.sh [BUILD]     BUILD defaults to build-windows-app (made by windows/build-app.sh)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+build=$(cd "${1:-$root/build-windows-app}" && pwd)
+package=$build/md5hashwerte
+# The Windows Qt that the build used.
+qt=$(sed -n 's|^Qt6_DIR:PATH=\(.*\)/lib/cmake/Qt6$|\1|p' "$build/CMakeCache.txt")
+[ -d "$qt/bin" ] || { echo "no Windows Qt found in $build/CMakeCache.txt; run make windows first" >&2; exit 1; }
+
+export WINEPREFIX=$build/wine WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no offer to install Mono or Gecko
+export LANG=C.UTF-8 LC_ALL= LANGUAGE=
+unset QT_QPA_PLATFORM
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "== new Wine prefix $WINEPREFIX"
+    wineboot --init >/dev/null 2>&1
+    wineserver -w
+fi
+# Wine's own fonts, which a new prefix lacks: without them every text is drawn
+# in a serif stand-in. Qt's dialog font is Tahoma under Wine, Marlett draws the
+# check marks and arrows, and the registry names sserife.fon for the window's
+# "MS Sans Serif", as every Windows has it.
+fonts=$WINEPREFIX/drive_c/windows/Fonts
+mkdir -p "$fonts"
+cp /usr/share/wine/fonts/* "$fonts/"
+
+run_x() {
+    xvfb-run -a -s '-screen 0 1280x1024x24 -dpi 96' "$@"
+}
+
+status=0
+
+# 1. The tests find the Windows Qt and the compiler's runtime through WINEPATH.
+gcc_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+pthread_runtime=$(dirname "$(readlink -f "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")")
+export WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$gcc_runtime");$(winepath -w "$pthread_runtime")"
+# The two font cases that choose a face are left out: Qt's offscreen platform
+# on Windows lists no fonts under Wine, so its font dialog offers none.
+for t in test_zelc002 test_md50; do
+    echo "== $t under Wine"
+    start=$(date +%s)
+    if run_x wine "$build/tests/$t.exe" --gtest_brief=1 --gtest_filter='-FontTest.WithoutAStoredFontTheLaidOutFontsStay:FontTest.ChosenFontIsStoredAndComesBackAfterARestart'; then
+        echo "== $t passed in $(($(date +%s) - start)) s"
+    else
+        echo "== $t FAILED"
+        status=1
+    fi
+done
+unset WINEPATH
+
+# 2. The packed program, with nothing but its own folder.
+echo "== the program under Wine"
+start=$(date +%s)
+files=$WINEPREFIX/drive_c/md5check
+rm -rf "$files" && mkdir -p "$files"
+printf 'abc' >"$files/probe.txt"
+printf 'Grüße aus Ωμέγα\r\n' >"$files/Ωμέγα-Prüfung.txt"
+wine reg delete 'HKCU\Software\Morvelan' /f >/dev/null 2>&1 || true
+# A folder remembered as the original program stored it: the open dialog starts there.
+wine reg add 'HKCU\Software\Morvelan' /v MD5LoadPath /t REG_SZ /d 'C:\md5check' /f >/dev/null
+shot=$build/check-windows.png
+run_x "$here/drive-program.sh" 'C:\md5check\bericht.txt' "$shot" \
+    -- wine "$package/md5hashwerte.exe" || status=1
+wineserver -w
+
+echo "== the report C:\\md5check\\bericht.txt"
+report=$files/bericht.txt
+if [ -f "$report" ]; then
+    sed 's/\r$//' "$report"
+    for name in probe.txt Ωμέγα-Prüfung.txt; do
+        digest=$(md5sum <"$files/$name" | cut -c1-32 | tr a-f A-F)
+        if grep -q "^$digest  *$name"$'\r'"\$" "$report"; then
+            echo "ok: $name has md5sum's digest $digest"
+        else
+            echo "FAILED: no row \"$digest ... $name\" in the report"
+            status=1
+        fi
+    done
+else
+    echo "FAILED: no report was saved"
+    status=1
+fi
+
+echo "== wine reg query 'HKCU\\Software\\Morvelan'"
+values=$(wine reg query 'HKCU\Software\Morvelan' | tr -d '\r')
+echo "$values"
+for expected in 'MD5LoadPath REG_SZ C:\md5check' 'MD5SavePath REG_SZ C:\md5check' \
+                'MD5Klein REG_SZ 0' 'MD5Gruppe REG_SZ 0'; do
+    if echo "$values" | sed 's/^ *//; s/  */ /g' | grep -qxF "$expected"; then
+        echo "ok: $expected"
+    else
+        echo "FAILED: expected $expected"
+        status=1
+    fi
+done
+echo "== the program's run took $(($(date +%s) - start)) s; screenshot $shot"
+
+[ "$status" -eq 0 ] && echo "== check-windows passed" || echo "== check-windows FAILED"
+exit "$status"
