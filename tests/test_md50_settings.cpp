@@ -49,8 +49,7 @@ TEST_F(FreshStartTest, ClosingBeforeTheRestoreKeepsTheStoredOptions)
     const std::pair<const char*, const char*> cases[] = {{"1", "1"}, {"1", nullptr}, {nullptr, nullptr}};
     for (const auto& [lowerCase, grouping] : cases) {
         SCOPED_TRACE(std::string(lowerCase ? lowerCase : "absent") + "/" + (grouping ? grouping : "absent"));
-        QTemporaryDir config;
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        FreshSettingsStore store;
         if (lowerCase)
             Seed("MD5Klein", lowerCase);
         if (grouping)
