@@ -10,7 +10,7 @@ namespace {
 // adds: measuring every cell after each row would cost the square of the rows.
 class LastColumnFitter : public QObject {
 public:
-    explicit LastColumnFitter(QTableView* list) : QObject(list), list_(list)
+    explicit LastColumnFitter(QTableView* list) : QObject(list), list_(list), viewport_(list->viewport())
     {
         QHeaderView* header = list->horizontalHeader();
         header->setStretchLastSection(false); // a stretched column never grows past the list
@@ -25,14 +25,17 @@ public:
                 Schedule();
         });
         list->installEventFilter(this);             // its font
-        list->viewport()->installEventFilter(this); // its room, which a scroll bar takes from
+        viewport_->installEventFilter(this);        // its room, which a scroll bar takes from
         Schedule();
     }
 
+    // Compares addresses only: the list's children, its viewport among them,
+    // still send events while the list is being destroyed, when no member of
+    // it may be called any more.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if ((watched == list_ && event->type() == QEvent::FontChange) ||
-            (watched == list_->viewport() && event->type() == QEvent::Resize))
+            (watched == viewport_ && event->type() == QEvent::Resize))
             Schedule();
         return false;
     }
@@ -64,6 +67,7 @@ private:
     }
 
     QTableView* list_;
+    QWidget* viewport_;
     bool pending_ = false;
 };
 
