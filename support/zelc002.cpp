@@ -119,6 +119,23 @@ void TZelButton::setMargin(int margin)
     update();
 }
 
+QRect TZelButton::GlyphRect() const
+{
+    const QSize size = iconSize();
+    return {margin_, (height() - size.height()) / 2, size.width(), size.height()};
+}
+
+QRect TZelButton::captionRect() const
+{
+    if (margin_ < 0 || icon().isNull())
+        return {};
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    room.setLeft(GlyphRect().right() + 1 + GlyphSpacing);
+    return room;
+}
+
 void TZelButton::paintEvent(QPaintEvent* event)
 {
     if (margin_ < 0 || icon().isNull()) {
@@ -130,16 +147,13 @@ void TZelButton::paintEvent(QPaintEvent* event)
     initStyleOption(&option);
     painter.drawControl(QStyle::CE_PushButtonBevel, option);
 
-    const QSize size = iconSize();
-    const QRect glyphRect(margin_, (height() - size.height()) / 2, size.width(), size.height());
     const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
-    painter.drawPixmap(glyphRect, icon().pixmap(size, devicePixelRatio(), mode));
+    painter.drawPixmap(GlyphRect(), icon().pixmap(iconSize(), devicePixelRatio(), mode));
 
     // The caption follows the glyph after a fixed spacing, as on a classic
     // bitmap button with a margin.
-    const int textLeft = glyphRect.right() + 1 + GlyphSpacing;
-    painter.drawItemText(QRect(textLeft, 0, width() - textLeft, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
-                         palette(), isEnabled(), text(), QPalette::ButtonText);
+    painter.drawItemText(captionRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(), isEnabled(),
+                         text(), QPalette::ButtonText);
 
     if (hasFocus()) {
         QStyleOptionFocusRect focus;

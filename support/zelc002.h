@@ -58,8 +58,8 @@ protected:
 };
 
 // Push button with a glyph: font "MS Sans Serif" 8 pt, 85 x 26 pixels, the
-// glyph drawn `margin` pixels from the left edge and the caption centred in the
-// room to its right. A margin of -1 centres glyph and caption together, as a
+// glyph drawn `margin` pixels from the left edge and the caption a fixed
+// spacing to its right. A margin of -1 centres glyph and caption together, as a
 // plain button does.
 class TZelButton : public QPushButton {
     Q_OBJECT
@@ -81,11 +81,18 @@ public:
     int margin() const { return margin_; }
     void setMargin(int margin);
 
+    // The room the caption is drawn in beside a glyph at the margin: from
+    // the spacing after the glyph to the inner edge of the button's frame.
+    // Text beyond it is cut. Empty when there is no glyph or no margin.
+    QRect captionRect() const;
+
 protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRect GlyphRect() const;
+
     QPixmap glyph_;
     QString glyphFile_;
     int margin_ = -1;

@@ -1,11 +1,15 @@
 #include "window_fixture.h"
 
+#include "support/zelc002.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,6 +17,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -259,6 +265,49 @@ TEST_F(WindowTest, LayoutMatchesTheStoredTable)
     EXPECT_TRUE(Get<QRadioButton>("RGross")->isChecked());
     EXPECT_FALSE(Get<QRadioButton>("RKlein")->isChecked());
     EXPECT_FALSE(Get<QCheckBox>("CGruppe")->isChecked());
+}
+
+// Every caption and label is shown whole in the face that draws the layout's
+// "MS Sans Serif" on this system: none runs past its control's edge, so the
+// fixed layout never cuts a word.
+TEST_F(WindowTest, EveryCaptionIsShownWhole)
+{
+    const auto fits = [](const QWidget* control, QSize needed, QSize room) {
+        EXPECT_LE(needed.width(), room.width()) << control->objectName().toStdString() << " in "
+                                                << QFontInfo(control->font()).family().toStdString();
+        EXPECT_LE(needed.height(), room.height()) << control->objectName().toStdString();
+    };
+    int checked = 0;
+    for (const auto* label : window_->findChildren<QLabel*>()) {
+        if (!label->isVisible())
+            continue;
+        const QFontMetrics metrics = label->fontMetrics();
+        fits(label, {metrics.horizontalAdvance(label->text()), metrics.height()}, label->contentsRect().size());
+        ++checked;
+    }
+    for (const auto* option : window_->findChildren<QAbstractButton*>()) {
+        if (!option->isVisible() || qobject_cast<const QPushButton*>(option))
+            continue;
+        // The caption's room is what the style leaves beside the mark.
+        QStyleOptionButton style;
+        style.initFrom(option);
+        style.text = option->text();
+        const bool radio = qobject_cast<const QRadioButton*>(option) != nullptr;
+        const QRect room = option->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &style, option);
+        const QFontMetrics metrics = option->fontMetrics();
+        fits(option, {metrics.horizontalAdvance(option->text()), metrics.height()}, room.size());
+        ++checked;
+    }
+    for (const auto* button : window_->findChildren<TZelButton*>()) {
+        const QFontMetrics metrics = button->fontMetrics();
+        const QRect room = button->captionRect();
+        ASSERT_FALSE(room.isEmpty()) << button->objectName().toStdString();
+        EXPECT_TRUE(button->rect().contains(room)) << button->objectName().toStdString();
+        fits(button, {metrics.horizontalAdvance(button->text()), metrics.height()}, room.size());
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3 + 3 + 4); // the three lines, the three options, the four buttons
 }
 
 // Tab walks the controls in the layout's order; the unchecked radio button is
