@@ -1,3 +1,4 @@
+#include "layoutfont.h"
 #include "md50.h"
 
 #include "hash/hashunits.h"

@@ -1,6 +1,7 @@
 #include "md50.h"
 
 #include "filedialog.h"
+#include "layoutfont.h"
 #include "pathtext.h"
 #include "ui_md50.h"
 #include "wholecolumn.h"
@@ -24,12 +25,6 @@ bool FirstActivation = false;
 
 namespace {
 
-#ifndef _WIN32
-// The face that stands in for "MS Sans Serif": narrow enough that every caption
-// and label of the window fits at 96 DPI.
-const char* const LayoutFontSubstitute = "Liberation Sans";
-#endif
-
 QByteArray Bytes(const ShortText& text)
 {
     return QByteArray(text.view().data(), static_cast<qsizetype>(text.size()));
@@ -48,14 +43,6 @@ void MD50StartUp()
 {
     Q_INIT_RESOURCE(md50);
     FirstActivation = true;
-}
-
-void MapLayoutFonts()
-{
-    // Windows has the face itself.
-#ifndef _WIN32
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QString::fromLatin1(LayoutFontSubstitute));
-#endif
 }
 
 void LoadGermanDialogTexts()
@@ -86,6 +73,7 @@ TMD5Form::TMD5Form(QWidget* parent)
       Timer(new QTimer(this))
 {
     ui->setupUi(this);
+    ShowLayoutFonts(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(596, 509);

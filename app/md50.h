@@ -26,10 +26,6 @@ extern bool FirstActivation;
 // FirstActivation. Runs once, before the application object exists.
 void MD50StartUp();
 
-// Maps the layout's font "MS Sans Serif", which only Windows has, to an
-// installed sans face with similar metrics. Needs the application object.
-void MapLayoutFonts();
-
 // Gives Qt's own dialogs (files, fonts, questions) their German texts, as the
 // window has, whatever the user's language. Needs the application object.
 void LoadGermanDialogTexts();

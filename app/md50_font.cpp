@@ -1,6 +1,7 @@
 // "Schriftart": the font of the list, chosen in the font dialog, remembered
 // and restored at the next start.
 
+#include "layoutfont.h"
 #include "md50.h"
 
 #include "ui_md50.h"
@@ -81,14 +82,14 @@ void TMD5Form::SetUpFontDialog()
     // in for the layout's "MS Sans Serif".
     QFont initial(QStringLiteral("MS Sans Serif"));
     initial.setPointSize(8);
-    Preset(*FontDialog, initial);
+    Preset(*FontDialog, LayoutFontAsShown(initial));
     // The dialog offers name, style and size only.
     HideEffects(*FontDialog);
 }
 
 void TMD5Form::ApplyListFont(const QFont& font)
 {
-    ui->Liste->setFont(font);
+    ui->Liste->setFont(LayoutFontAsShown(font));
     ui->Liste->verticalHeader()->setDefaultSectionSize(ui->Liste->fontMetrics().height() + 4);
     ui->Liste->update();
 }
@@ -121,5 +122,5 @@ void TMD5Form::RestoreListFont()
     font.setUnderline(style & Underline);
     font.setStrikeOut(style & StrikeOut);
     ApplyListFont(font);
-    Preset(*FontDialog, font);
+    Preset(*FontDialog, ui->Liste->font()); // the face the list shows
 }

@@ -9,6 +9,7 @@
 // Exits 0 once the window has closed, 2 on a bad command line, 3 when the
 // restore never happened.
 
+#include "app/layoutfont.h"
 #include "app/md50.h"
 #include "hash/hashunits.h"
 #include "platform/timeseparator.h"

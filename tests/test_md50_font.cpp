@@ -93,7 +93,7 @@ TEST_F(FontTest, WithoutAStoredFontTheLaidOutFontsStay)
     EXPECT_EQ(ListFont().family(), "MS Sans Serif");
     EXPECT_EQ(ListFont().pointSize(), 10);
     const QFont shown = DialogFont();
-    EXPECT_EQ(shown.family(), LayoutFontFace);
+    EXPECT_EQ(shown.family(), LayoutFontFace());
     EXPECT_EQ(shown.pointSize(), 8);
 }
 

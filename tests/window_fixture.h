@@ -4,6 +4,7 @@
 // (so a settings store of its own) and its own folder of files to choose.
 
 #include "app/filedialog.h"
+#include "app/layoutfont.h"
 #include "app/md50.h"
 #include "platform/stregini.h"
 #include "window_driver.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,13 +95,17 @@ inline std::string NativeBytes(const QString& path)
     return QDir::toNativeSeparators(path).toUtf8().toStdString();
 }
 
-// The face the font dialog starts on for the layout's "MS Sans Serif": the
-// face itself on Windows, elsewhere the installed stand-in.
+// The face that draws the layout's "MS Sans Serif", which the font dialog
+// starts on: on Windows the face's outline twin (Wine lacks it and draws with
+// the host's Liberation Sans), elsewhere Liberation Sans.
+inline QString LayoutFontFace()
+{
 #ifdef _WIN32
-inline const QString LayoutFontFace = QStringLiteral("MS Sans Serif");
-#else
-inline const QString LayoutFontFace = QStringLiteral("Liberation Sans");
+    if (QFontDatabase::hasFamily(QStringLiteral("Microsoft Sans Serif")))
+        return QStringLiteral("Microsoft Sans Serif");
 #endif
+    return QStringLiteral("Liberation Sans");
+}
 
 // A program start without the window yet: tests first put values in the
 // store, then Open() the window as the program would.
@@ -121,9 +127,12 @@ protected:
     {
         window_ = std::make_unique<TMD5Form>();
         window_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        // On a real display a new window can take seconds to be mapped (Wine
+        // on a busy machine); offscreen it is at once.
+        constexpr int Patience = 30000;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), Patience));
         window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), Patience));
     }
 
     // Closes the window and starts the program anew, as a restart would.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build proven under Wine, on a private X display (Xvfb):
-#  1. the window's GoogleTest programs, on Qt's offscreen platform;
+#  1. the window's GoogleTest programs, on Qt's offscreen platform, and the
+#     layout's tests again on the Windows platform, in the fonts it draws;
 #  2. the packed program itself, as a user runs it: the window appears, two
 #     files (one with a Greek name) are chosen through the open dialog, the
 #     report is saved, the window is closed; then the report's digests are
@@ -36,9 +37,17 @@ fonts=$WINEPREFIX/drive_c/windows/Fonts
 mkdir -p "$fonts"
 cp /usr/share/wine/fonts/* "$fonts/"
 
+# Each run gets a display of its own. Wine's desktop belongs to the display
+# its server started on: a server still lingering from the last run would put
+# the next run's windows on a display that is gone, so each run ends by
+# waiting for the server to quit.
 run_x() {
-    xvfb-run -a -s '-screen 0 1280x1024x24 -dpi 96' "$@"
+    local status=0
+    xvfb-run -a -s '-screen 0 1280x1024x24 -dpi 96' "$@" || status=$?
+    wineserver -w
+    return "$status"
 }
+wineserver -k 2>/dev/null || true # one left by an interrupted run
 
 status=0
 
@@ -59,6 +68,17 @@ for t in test_zelc002 test_md50; do
         status=1
     fi
 done
+# The layout measured in the faces Windows really draws: the window on the
+# Windows platform itself, whose fonts come from the system.
+echo "== the layout in Windows' own fonts"
+start=$(date +%s)
+if run_x wine "$build/tests/test_md50.exe" -platform windows --gtest_brief=1 \
+    --gtest_filter='WindowTest.LayoutMatchesTheStoredTable:WindowTest.EveryCaptionIsShownWhole'; then
+    echo "== the layout passed in $(($(date +%s) - start)) s"
+else
+    echo "== the layout FAILED"
+    status=1
+fi
 unset WINEPATH
 
 # 2. The packed program, with nothing but its own folder.
@@ -74,7 +94,6 @@ wine reg add 'HKCU\Software\Morvelan' /v MD5LoadPath /t REG_SZ /d 'C:\md5check' 
 shot=$build/check-windows.png
 run_x "$here/drive-program.sh" 'C:\md5check\bericht.txt' "$shot" \
     -- wine "$package/md5hashwerte.exe" || status=1
-wineserver -w
 
 echo "== the report C:\\md5check\\bericht.txt"
 report=$files/bericht.txt
