@@ -38,10 +38,11 @@ mkdir -p "$fonts"
 cp /usr/share/wine/fonts/* "$fonts/"
 
 # Each run gets a display of its own. Wine's desktop belongs to the display
-# its server started on: a server still lingering from the last run would put
-# the next run's windows on a display that is gone, so each run ends by
-# waiting for the server to quit.
+# its server started on: a server still lingering from an earlier command
+# (another display, or none, as for `wine reg`) would take the run's windows
+# where nobody sees them, so each run waits for it to quit first.
 run_x() {
+    wineserver -w
     local status=0
     xvfb-run -a -s '-screen 0 1280x1024x24 -dpi 96' "$@" || status=$?
     wineserver -w
@@ -55,13 +56,13 @@ status=0
 gcc_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 pthread_runtime=$(dirname "$(readlink -f "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")")
 export WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$gcc_runtime");$(winepath -w "$pthread_runtime")"
-# The font cases that choose a face in the font dialog are left out: Qt's
-# offscreen platform on Windows lists no fonts under Wine, so its font dialog
-# offers none to choose.
+# Qt's offscreen platform on Windows lists no fonts under Wine: the font
+# cases that choose a face in the font dialog are left out (it offers none),
+# and the captions are measured below, on the Windows platform.
 for t in test_zelc002 test_md50; do
     echo "== $t under Wine"
     start=$(date +%s)
-    if run_x wine "$build/tests/$t.exe" --gtest_brief=1 --gtest_filter='-FontTest.WithoutAStoredFontTheLaidOutFontsStay:FontTest.ChosenFontIsStoredAndComesBackAfterARestart:FontTest.DialogOpensOnTheStoredFontAndOkWithoutAChangeKeepsIt:FontTest.DialogShowsTheSampleButNoEffects'; then
+    if run_x wine "$build/tests/$t.exe" --gtest_brief=1 --gtest_filter='-FontTest.WithoutAStoredFontTheLaidOutFontsStay:FontTest.ChosenFontIsStoredAndComesBackAfterARestart:FontTest.DialogOpensOnTheStoredFontAndOkWithoutAChangeKeepsIt:FontTest.DialogShowsTheSampleButNoEffects:WindowTest.EveryCaptionIsShownWhole'; then
         echo "== $t passed in $(($(date +%s) - start)) s"
     else
         echo "== $t FAILED"
