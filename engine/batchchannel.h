@@ -1,0 +1,63 @@
+#pragma once
+
+// The hand-over between a worker's reader thread and its hasher thread: a
+// few fixed buffers ("batches") go round between the two, so the next one is
+// read while the last one is hashed, and memory stays at what the buffers
+// hold however many and however large the files are.
+
+#include "hashengine.h"
+
+struct EngineJob;
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// A stretch of one file's bytes in a batch, or a mark where a file starts or
+// ends. A file's pieces come in order, none of another file between them.
+struct Piece {
+    std::size_t file = 0;     // index in the job's list
+    std::size_t offset = 0;   // in the batch's bytes
+    std::size_t length = 0;
+    bool starts = false;      // the first piece of a file that opened: start a digest
+    bool ends = false;        // the file's last piece: finish it with `outcome`
+    FileOutcome outcome = FileOutcome::Digested;
+};
+
+struct Batch {
+    explicit Batch(std::size_t size) : bytes(std::make_unique<std::uint8_t[]>(size)), capacity(size) {}
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t capacity;
+    std::size_t used = 0;
+    std::vector<Piece> pieces;
+};
+
+class BatchChannel {
+public:
+    BatchChannel(std::size_t batches, std::size_t capacity);
+
+    // Reader: an empty batch, waiting for the hasher to give one back; null
+    // once the job is stopping.
+    Batch* TakeEmpty(const EngineJob& job);
+    // Reader: hands a filled batch over.
+    void PassFull(Batch* batch);
+    // Reader: no more batches come.
+    void Close();
+
+    // Hasher: the next filled batch; null when the reader has closed the
+    // channel and all was handed over, or once the job is stopping.
+    Batch* TakeFull(const EngineJob& job);
+    // Hasher: the batch is done with.
+    void GiveBack(Batch* batch);
+
+private:
+    std::vector<std::unique_ptr<Batch>> storage_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::deque<Batch*> empty_; // under lock_
+    std::deque<Batch*> full_;  // under lock_
+    bool closed_ = false;      // under lock_
+};

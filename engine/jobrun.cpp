@@ -1,0 +1,104 @@
+#include "jobrun.h"
+
+#include "batchchannel.h"
+#include "digester.h"
+#include "filereader.h"
+#include "job.h"
+
+#include "platform/fileaccess.h"
+
+#include <algorithm>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Memory for file contents in flight, whatever the number and size of the
+// files: each worker gets BatchesPerWorker batches of at most LargestBatch.
+// Three batches let the reader fill one while the hasher works on another
+// and a third waits, so neither side idles on short hiccups of the other.
+constexpr std::size_t MemoryInFlight = 64 * 1024 * 1024;
+constexpr std::size_t BatchesPerWorker = 3;
+constexpr std::size_t LargestBatch = 1024 * 1024;
+constexpr std::size_t SmallestBatch = 128 * 1024;
+
+std::size_t BatchSize(std::size_t workers)
+{
+    const std::size_t share = MemoryInFlight / (workers * BatchesPerWorker);
+    return std::clamp<std::size_t>(share / SmallestBatch * SmallestBatch, SmallestBatch, LargestBatch);
+}
+
+// Several files are read at once unless one of them lies on a spinning disk,
+// whose heads would then jump from file to file: there one file at a time,
+// still read ahead of its hashing.
+std::size_t WorkerCount(const EngineJob& job, bool rotational)
+{
+    if (rotational)
+        return 1;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min(cores, job.files.size());
+}
+
+// Every file no thread has taken yet, reported with `outcome`.
+void ReportUntaken(EngineJob& job, FileOutcome outcome)
+{
+    while (const auto index = job.TakeFile()) {
+        FileResult result;
+        result.index = *index;
+        result.outcome = outcome;
+        job.Report(result);
+    }
+}
+
+} // namespace
+
+void RunJob(const std::shared_ptr<EngineJob>& job)
+{
+    struct EndMark {
+        EngineJob& job;
+        ~EndMark() { job.MarkEnded(); }
+    } endMark{*job};
+
+    if (!job->descriptor) {
+        ReportUntaken(*job, FileOutcome::Unreadable);
+        job->Finish();
+        return;
+    }
+
+    FileSurvey survey;
+    std::uint64_t total = 0;
+    bool rotational = false;
+    for (const std::string& name : job->files) {
+        if (job->Stopping())
+            return;
+        const FileFacts facts = survey.LookUp(name);
+        total += facts.size;
+        rotational = rotational || (facts.found && facts.rotational);
+    }
+    job->bytesTotal = total;
+
+    const std::size_t workers = WorkerCount(*job, rotational);
+    const std::size_t batchSize = BatchSize(std::max<std::size_t>(workers, 1));
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < workers; ++i) {
+        auto channel = std::make_shared<BatchChannel>(BatchesPerWorker, batchSize);
+        try {
+            threads.emplace_back(DigestPieces, job, channel);
+        } catch (const std::system_error&) {
+            break;
+        }
+        try {
+            threads.emplace_back(ReadFiles, job, channel);
+        } catch (const std::system_error&) {
+            // The hasher without its reader ends on the closed channel.
+            channel->Close();
+            break;
+        }
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    // Files no worker took, when none could be started.
+    ReportUntaken(*job, FileOutcome::Unreadable);
+    job->Finish();
+}
