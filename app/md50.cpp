@@ -1,12 +1,13 @@
 #include "md50.h"
 
+#include "listcell.h"
+#include "digestjob.h"
 #include "filedialog.h"
 #include "layoutfont.h"
 #include "pathtext.h"
 #include "ui_md50.h"
 #include "wholecolumn.h"
 
-#include "hash/qorhash.h"
 #include "platform/pathparts.h"
 #include "platform/stregini.h"
 #include "support/qorfunk.h"
@@ -24,11 +25,6 @@
 bool FirstActivation = false;
 
 namespace {
-
-QByteArray Bytes(const ShortText& text)
-{
-    return QByteArray(text.view().data(), static_cast<qsizetype>(text.size()));
-}
 
 // Whether a remembered number switches an option on: its low 32 bits, taken
 // as a signed number, are above 0.
@@ -70,7 +66,9 @@ TMD5Form::TMD5Form(QWidget* parent)
       OpenDialog(new TFileDialog(this)),
       SaveDialog(new TFileDialog(this)),
       FontDialog(new QFontDialog(this)),
-      Timer(new QTimer(this))
+      Timer(new QTimer(this)),
+      Job(new TDigestJob(this)),
+      ProgressDelay(new QTimer(this))
 {
     ui->setupUi(this);
     ShowLayoutFonts(this);
@@ -91,6 +89,7 @@ TMD5Form::TMD5Form(QWidget* parent)
     ui->Liste->setPalette(listPalette);
     ApplyListFont(ui->Liste->font());
     KeepLastColumnWhole(ui->Liste); // a digest is never shown cut
+    ShowCellNotes(ui->Liste);
 
     OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
     OpenDialog->setFileMode(QFileDialog::ExistingFiles);
@@ -106,6 +105,16 @@ TMD5Form::TMD5Form(QWidget* parent)
     Timer->setInterval(500);
     connect(Timer, &QTimer::timeout, this, &TMD5Form::TimerTimer);
 
+    Job->setObjectName(QStringLiteral("Job"));
+    connect(Job, &TDigestJob::FilesDone, this, &TMD5Form::FilesDone);
+    connect(Job, &TDigestJob::ProgressMade, this, &TMD5Form::ShowProgress);
+    connect(Job, &TDigestJob::Finished, this, &TMD5Form::DigestsFinished);
+    ProgressDelay->setSingleShot(true);
+    ProgressDelay->setInterval(400);
+    connect(ProgressDelay, &QTimer::timeout, this, [this] { ShowProgressStrip(Job->Running()); });
+    ShowWorking(false);
+
+    connect(ui->BAbbrechen, &QPushButton::clicked, this, &TMD5Form::StopDigests);
     connect(ui->BEnde, &QPushButton::clicked, this, &TMD5Form::BEndeClick);
     connect(ui->BCalc, &QPushButton::clicked, this, &TMD5Form::BCalcClick);
     connect(ui->BSave, &QPushButton::clicked, this, &TMD5Form::BSaveClick);
@@ -204,6 +213,8 @@ void TMD5Form::TimerTimer()
 
 void TMD5Form::FormClose()
 {
+    // Work still running ends here; the program waits for no file.
+    Job->Stop();
     // Until the timer tick has restored the remembered options, the marks on
     // screen are the layout's, not the user's: storing them would overwrite
     // the remembered ones.
@@ -217,10 +228,18 @@ void TMD5Form::FormClose()
 
 bool TMD5Form::FormKeyDown(int key, Qt::KeyboardModifiers)
 {
-    // Escape closes the window whatever the modifiers.
+    if (key == Qt::Key_F5) {
+        DigestAgain();
+        return true;
+    }
+    // Escape stops running work first; else it closes the window, whatever
+    // the modifiers.
     if (key != Qt::Key_Escape)
         return false;
-    close();
+    if (Job->Running())
+        StopDigests();
+    else
+        close();
     return true;
 }
 
@@ -247,19 +266,10 @@ void TMD5Form::BCalcClick()
 
 void TMD5Form::FillListe()
 {
-    const QStringList& files = OpenDialog->Files();
-    const qsizetype count = files.size();
-    ui->Liste->setRowCount(0);
-    for (qsizetype i = 0; i < count; ++i) {
-        // The file is opened by its whole path; the texts shown keep their capacity.
-        const std::string path = PathBytes(files[i]);
-        ShortText digest = FileMD5(path);
-        if (ui->RKlein->isChecked())
-            digest = LowerCaseText(digest);
-        if (ui->CGruppe->isChecked())
-            digest = GroupDigest(digest);
-        FillListeItems(VisibleFileName(FileNamePart(path)), digest);
-    }
+    std::vector<std::string> files;
+    for (const QString& file : OpenDialog->Files())
+        files.push_back(PathBytes(file)); // opened by its whole path
+    StartDigests(files);
 }
 
 void TMD5Form::FillListeItems(const ShortText& name, const ShortText& digest)
@@ -269,13 +279,13 @@ void TMD5Form::FillListeItems(const ShortText& name, const ShortText& digest)
     // Each cell keeps the text's bytes too, so the result file gets the file
     // name exactly as the file system spells it.
     for (const auto& [column, text] : {std::pair{0, &name}, std::pair{1, &digest}}) {
-        auto* item = new QTableWidgetItem(PathString(text->view()));
-        item->setData(Qt::UserRole, Bytes(*text));
+        auto* item = new QTableWidgetItem;
+        SetCellText(*item, *text);
         ui->Liste->setItem(row, column, item);
     }
 }
 
 void TMD5Form::RGrossClick()
 {
-    FillListe();
+    ShowAllRows();
 }

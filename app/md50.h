@@ -2,19 +2,28 @@
 
 // MD50: the program's window. The user chooses files with "Berechnen"; the list
 // shows each file's name and MD5 digest, in upper or lower case and optionally
-// in blocks of four. Every change of an option digests every chosen file anew.
+// in blocks of four. The files are read by the hashing engine on threads of
+// its own, so the window answers all the time: each digest appears as its
+// file is done, a strip beside the buttons shows the progress, and Escape or
+// "Abbrechen" stops the work. The digests are kept, so a change of an option
+// shows them anew at once; F5 reads the listed files again.
 
+#include "engine/hashengine.h"
 #include "platform/shorttext.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Ui {
 class TMD5Form;
 }
 class QFontDialog;
 class QTimer;
+class TDigestJob;
 class TFileDialog;
 class TStRegIni;
 
@@ -55,6 +64,24 @@ private:
     void FillListe();
     void FillListeItems(const ShortText& name, const ShortText& digest);
     void RGrossClick();
+
+    // The work on the listed files (md50_work.cpp).
+    // Lists `files` with empty digests and starts digesting them.
+    void StartDigests(const std::vector<std::string>& files);
+    // F5: digests the listed files again, for files that may have changed.
+    void DigestAgain();
+    // Escape and "Abbrechen": stops the work; the rows not done say so.
+    void StopDigests();
+    void FilesDone(const std::vector<FileResult>& results);
+    void ShowProgress(const JobProgress& progress);
+    void DigestsFinished();
+    // Makes the commands fit for work running or not.
+    void ShowWorking(bool working);
+    // Shows or hides the progress bar, its text and "Abbrechen".
+    void ShowProgressStrip(bool shown);
+    // Row `row` as its file stands, in the options as they are now.
+    void ShowRow(int row);
+    void ShowAllRows();
     void BSaveClick();
     void Speichern(const std::string& fileName);
     void SetUpFontDialog();
@@ -73,6 +100,14 @@ private:
     // Makes the folder remembered under `name`, if any, where `dialog` starts.
     void StartInRememberedFolder(TFileDialog& dialog, const ShortText& name);
 
+    // A row of the list: the file it names and what became of it.
+    struct ListedFile {
+        enum class State { Waiting, Done, Stopped };
+        std::string path;
+        State state = State::Waiting;
+        FileResult result;
+    };
+
     std::unique_ptr<Ui::TMD5Form> ui;
     TFileDialog* OpenDialog;
     TFileDialog* SaveDialog;
@@ -80,4 +115,8 @@ private:
     QTimer* Timer;
     ShortText StartDir;
     std::unique_ptr<TStRegIni> RegIni;
+    std::vector<ListedFile> Listed;
+    TDigestJob* Job;
+    QTimer* ProgressDelay; // shows the progress only for work that lasts
+    QElapsedTimer JobClock;
 };

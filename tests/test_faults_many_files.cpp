@@ -1,6 +1,7 @@
 // The window over 1,000 files of mixed sizes chosen at once through the real
-// open dialog: every row agrees with md5sum, and the peak memory does not grow
-// with the sizes of the files.
+// open dialog: every row agrees with md5sum, the peak memory does not grow
+// with the sizes of the files, and the window's event loop keeps turning
+// while they are read (its longest pause is printed).
 
 #include "window_fixture.h"
 
@@ -15,8 +16,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListView>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -130,7 +134,20 @@ TEST_F(ManyFilesTest, ThousandFilesAgreeWithMd5sumInBoundedMemory)
     const auto expected = Md5sumAll(folder_.path());
     ASSERT_EQ(expected.size(), static_cast<std::size_t>(FileCount));
 
+    // A timer that wants to tick every millisecond shows how long the event
+    // loop went without turning while the files were read.
     ChooseAllInTheDialog();
+    QElapsedTimer sinceTick;
+    qint64 longestPause = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] { longestPause = std::max(longestPause, sinceTick.restart()); });
+    sinceTick.start();
+    ticker.start();
+    WaitForDigests(*window_);
+    ticker.stop();
+    std::cout << "[ pause  ] longest pause of the event loop while " << FileCount << " files were read: "
+              << longestPause << " ms\n";
     const auto rows = Rows();
     // The rows follow the dialog's order, which is its own affair (it depends
     // on how far it has sorted the folder); every file comes once.
@@ -146,10 +163,12 @@ TEST_F(ManyFilesTest, ThousandFilesAgreeWithMd5sumInBoundedMemory)
     listed.sort();
     EXPECT_EQ(listed, names);
 
-    // An option change reads every file again, with no dialog around it: the
-    // peak grows by what the rows and the reading cost, not by the files.
+    // F5 reads every file again, with no dialog around it: the peak grows by
+    // what the rows and the reading cost, not by the files.
     const long before = PeakMemoryKiB();
     Get<QCheckBox>("CGruppe")->click();
+    QTest::keyClick(Get<QWidget>("Liste"), Qt::Key_F5);
+    WaitForDigests(*window_);
     const long after = PeakMemoryKiB();
     std::cout << "[ memory ] peak " << before << " KiB before and " << after << " KiB after reading " << FileCount
               << " files again (largest " << LargestSize / 1024 << " KiB)\n";

@@ -29,22 +29,28 @@ namespace {
 
 const QString GroupedDigestOfEmpty = QStringLiteral("D41D 8CD9 8F00 B204 E980 0998 ECF8 427E");
 
-// A chosen file deleted before the next rebuild gets an empty digest; the
-// other rows are digested as before. A folder put in its place changes
+// A listed file deleted before F5 reads the files again gets an empty digest;
+// the other rows are digested as before. A folder put in its place changes
 // nothing.
-TEST_F(WindowTest, ChosenFileThatVanishesGetsAnEmptyDigestAtTheNextRebuild)
+TEST_F(WindowTest, ListedFileThatVanishesGetsAnEmptyDigestWhenReadAgain)
 {
     Write("gone", "abc");
     Write("stays", "");
     Choose({"gone", "stays"});
     ASSERT_EQ(Rows(), InDialogOrder({{"gone", DigestOfAbc}, {"stays", DigestOfEmpty}}));
 
+    const auto readAgain = [this] {
+        QTest::keyClick(Get<QTableWidget>("Liste"), Qt::Key_F5);
+        WaitForDigests(*window_);
+    };
     ASSERT_TRUE(QFile::remove(folder_.filePath("gone")));
     Get<QCheckBox>("CGruppe")->click();
+    readAgain();
     EXPECT_EQ(Rows(), InDialogOrder({{"gone", ""}, {"stays", GroupedDigestOfEmpty}}));
 
     ASSERT_TRUE(QDir(folder_.path()).mkdir("gone"));
     Get<QRadioButton>("RKlein")->click();
+    readAgain();
     EXPECT_EQ(Rows(), InDialogOrder({{"gone", ""}, {"stays", GroupedDigestOfEmpty.toLower()}}));
 }
 

@@ -100,17 +100,20 @@ TEST_F(WindowTest, FileWithAPathOver255CharactersIsDigested)
     ASSERT_TRUE(QDir().mkpath(deep));
     Write(deep.mid(folder_.path().size() + 1) + "/tief.txt", "abc");
     ConfirmFileDialog(*window_, "BCalc", deep, {"tief.txt"});
+    WaitForDigests(*window_);
     EXPECT_EQ(Rows(), (RowList{{"tief.txt", DigestOfAbc}}));
 }
 
-TEST_F(WindowTest, CancelKeepsTheRowsButForgetsTheChosenFiles)
+// The digests are kept: a cancelled choice leaves the rows, and an option
+// change shows them anew.
+TEST_F(WindowTest, CancelKeepsTheRowsAndTheirDigests)
 {
     Write("abc", "abc");
     Choose({"abc"});
     CancelDialog(*window_, "BCalc");
     EXPECT_EQ(Rows(), (RowList{{"abc", DigestOfAbc}}));
-    Get<QCheckBox>("CGruppe")->click(); // rebuilt from no files
-    EXPECT_TRUE(Rows().empty());
+    Get<QCheckBox>("CGruppe")->click();
+    EXPECT_EQ(Rows(), (RowList{{"abc", "9001 5098 3CD2 4FB0 D696 3F7D 28E1 7F72"}}));
 }
 
 TEST_F(WindowTest, OptionChangeBeforeAnyChoiceLeavesTheListEmpty)
@@ -120,29 +123,23 @@ TEST_F(WindowTest, OptionChangeBeforeAnyChoiceLeavesTheListEmpty)
     EXPECT_TRUE(Rows().empty());
 }
 
-// Whether the list was rebuilt shows in a file changed after the choice: a
-// rebuild reads it again.
-TEST_F(WindowTest, ClickingTheCheckedRadioButtonDoesNotRebuild)
+// Whether a file was read again shows in a file changed after the choice: an
+// option change only reshapes the kept digest; F5 reads the files again.
+TEST_F(WindowTest, OptionChangesDoNotReadTheFilesAgainButF5Does)
 {
     Write("f", "abc");
     Choose({"f"});
     Write("f", "");
-    Get<QRadioButton>("RGross")->click();
-    EXPECT_EQ(Rows(), (RowList{{"f", DigestOfAbc}}));
+    Get<QRadioButton>("RGross")->click(); // already checked: nothing changes
     Get<QRadioButton>("RKlein")->click();
-    EXPECT_EQ(Rows(), (RowList{{"f", DigestOfEmpty.toLower()}}));
-}
+    Get<QCheckBox>("CGruppe")->click();
+    Get<QCheckBox>("CGruppe")->click();
+    EXPECT_EQ(Rows(), (RowList{{"f", DigestOfAbc.toLower()}}));
 
-TEST_F(WindowTest, TogglingTheCheckBoxTwiceRebuildsTwice)
-{
-    Write("f", "abc");
-    Choose({"f"});
-    Write("f", "");
-    Get<QCheckBox>("CGruppe")->click();
-    EXPECT_EQ(Rows(), (RowList{{"f", "D41D 8CD9 8F00 B204 E980 0998 ECF8 427E"}}));
-    Write("f", "abc");
-    Get<QCheckBox>("CGruppe")->click();
-    EXPECT_EQ(Rows(), (RowList{{"f", DigestOfAbc}}));
+    QTest::keyClick(Get<QTableWidget>("Liste"), Qt::Key_F5);
+    WaitForDigests(*window_);
+    EXPECT_EQ(Rows(), (RowList{{"f", DigestOfEmpty.toLower()}}));
+    EXPECT_TRUE(window_->isVisible());
 }
 
 TEST_F(WindowTest, SettingAnOptionFromTheProgramRebuildsToo)
@@ -307,7 +304,9 @@ TEST_F(WindowTest, EveryCaptionIsShownWhole)
         fits(button, {metrics.horizontalAdvance(button->text()), metrics.height()}, room.size());
         ++checked;
     }
-    EXPECT_EQ(checked, 3 + 3 + 4); // the three lines, the three options, the four buttons
+    // The three lines, the three options, the five buttons ("Abbrechen" shows
+    // only while work runs, but its caption has the same room then).
+    EXPECT_EQ(checked, 3 + 3 + 5);
 }
 
 // Tab walks the controls in the layout's order; the unchecked radio button is

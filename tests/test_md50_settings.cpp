@@ -116,6 +116,7 @@ TEST_F(WindowTest, ChoosingFilesRemembersTheFolderOfTheFirst)
     Write("sub/a", "abc");
     Write("sub/b", "abc");
     ConfirmFileDialog(*window_, "BCalc", folder_.filePath("sub"), {"a", "b"});
+    WaitForDigests(*window_);
     EXPECT_EQ(Stored("MD5LoadPath"), NativeBytes(folder_.filePath("sub")));
 }
 
@@ -170,6 +171,7 @@ TEST_F(WindowTest, FolderOver255CharactersRemembersTheDeepestThatFits)
         SCOPED_TRACE(c.folder.toStdString());
         Write(QDir(base).relativeFilePath(c.folder + "/f"), "abc");
         ConfirmFileDialog(*window_, "BCalc", c.folder, {"f"});
+        WaitForDigests(*window_);
         const std::string remembered = Stored("MD5LoadPath");
         EXPECT_EQ(remembered, NativeBytes(c.remembered));
         EXPECT_LE(remembered.size(), 255u);

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -50,6 +51,13 @@ void ConfirmFileDialog(QWidget& window, const char* buttonName, const QString& f
         AcceptFileDialog(fileDialog, typed.toStdString());
     });
     Child<QAbstractButton>(window, buttonName)->click();
+}
+
+void WaitForDigests(QWidget& window, int patienceMs)
+{
+    auto* calc = Child<QAbstractButton>(window, "BCalc");
+    ASSERT_NE(calc, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([calc] { return calc->isEnabled(); }, patienceMs)) << "the work did not end";
 }
 
 void AcceptFileDialog(QFileDialog* dialog, const std::string& what)

@@ -34,6 +34,11 @@ void OnNextModalDialog(std::function<void(QDialog*)> action, const char* classNa
 // opens with `names` (in that order) from the folder `folder`.
 void ConfirmFileDialog(QWidget& window, const char* buttonName, const QString& folder, const QStringList& names);
 
+// Waits until the window's work on the chosen files has ended, which
+// "Berechnen" shows by being available again; fails the test after
+// `patienceMs`.
+void WaitForDigests(QWidget& window, int patienceMs = 60000);
+
 // Clicks the file dialog's accept button ("Öffnen", "Speichern") as a user
 // would; if the dialog stays open, fails the test with `what` and cancels it.
 void AcceptFileDialog(QFileDialog* dialog, const std::string& what);

@@ -6,6 +6,7 @@
 #include "app/filedialog.h"
 #include "app/layoutfont.h"
 #include "app/md50.h"
+#include "hash/hashunits.h"
 #include "platform/stregini.h"
 #include "window_driver.h"
 
@@ -115,6 +116,8 @@ protected:
     {
         ASSERT_TRUE(folder_.isValid());
         TStRegIni::SetErrorSwitch(true);
+        // The units' start-up, as the program's main runs it.
+        StartHashUnits();
         MD50StartUp();
         MapLayoutFonts();
         // Qt's dialogs speak German, as in the program; loaded once per run.
@@ -189,7 +192,12 @@ protected:
 #endif
     }
 
-    void Choose(const QStringList& names) { ConfirmFileDialog(*window_, "BCalc", folder_.path(), names); }
+    // Chooses `names` from the test's folder and waits until they are digested.
+    void Choose(const QStringList& names)
+    {
+        ConfirmFileDialog(*window_, "BCalc", folder_.path(), names);
+        WaitForDigests(*window_);
+    }
 
     // The chosen files' names in the order the open dialog returned them; the
     // rows follow that order, whichever it is.

@@ -1,0 +1,44 @@
+#include "listcell.h"
+
+#include "pathtext.h"
+
+#include <QAbstractItemView>
+#include <QStyledItemDelegate>
+#include <QTableWidgetItem>
+
+namespace {
+
+class CellNoteDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    // The note joins the text the delegate draws and measures, so the column
+    // fitter sees it too and no note is ever cut.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString note = index.data(CellNoteRole).toString();
+        if (note.isEmpty())
+            return;
+        if (option->text.isEmpty()) {
+            option->text = note;
+            option->palette.setColor(QPalette::Text, option->palette.color(QPalette::Disabled, QPalette::Text));
+        } else {
+            option->text += QStringLiteral("  (%1)").arg(note);
+        }
+    }
+};
+
+} // namespace
+
+void ShowCellNotes(QAbstractItemView* view)
+{
+    view->setItemDelegate(new CellNoteDelegate(view));
+}
+
+void SetCellText(QTableWidgetItem& item, const ShortText& text)
+{
+    item.setText(PathString(text.view()));
+    item.setData(Qt::UserRole, QByteArray(text.view().data(), static_cast<qsizetype>(text.size())));
+}

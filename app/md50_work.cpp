@@ -1,0 +1,216 @@
+// The work on the listed files: the hashing engine digests them on threads of
+// its own while the window goes on answering; the rows fill as files are done.
+
+#include "md50.h"
+
+#include "listcell.h"
+#include "digestjob.h"
+#include "pathtext.h"
+#include "ui_md50.h"
+
+#include "hash/mem_util.h"
+#include "platform/pathparts.h"
+#include "support/qorfunk.h"
+
+#include <QFontMetrics>
+#include <QLocale>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// What a stopped row shows, and its result file writes, instead of a digest.
+constexpr std::string_view StoppedText = "abgebrochen";
+
+// Why a file has no digest, or why its digest is in doubt; empty for a plain digest.
+QString NoteOf(FileOutcome outcome)
+{
+    switch (outcome) {
+    case FileOutcome::Digested:
+        return {};
+    case FileOutcome::Changed:
+        return QStringLiteral("beim Lesen geändert");
+    case FileOutcome::Missing:
+        return QStringLiteral("nicht vorhanden");
+    case FileOutcome::NotAFile:
+        return QStringLiteral("keine Datei");
+    case FileOutcome::Unreadable:
+        return QStringLiteral("nicht lesbar");
+    }
+    return {};
+}
+
+// A digest as the list shows it in upper case: two digits a byte, "A" to "F".
+ShortText DigestText(const FileResult& result)
+{
+    if (result.digestLength == 0)
+        return {};
+    const auto last = static_cast<std::int32_t>(result.digestLength) - 1;
+    return UpperCaseDE(ShortText(HexTextUpTo(result.digest.data(), last)));
+}
+
+// Bytes a second in decimal units, as disks and networks are measured: "1,4 GB/s".
+QString SpeedText(double bytesPerSecond)
+{
+    static const QLocale german(QLocale::German, QLocale::Germany);
+    const char* unit = "kB/s";
+    double amount = bytesPerSecond / 1e3;
+    if (bytesPerSecond >= 1e9) {
+        unit = "GB/s";
+        amount = bytesPerSecond / 1e9;
+    } else if (bytesPerSecond >= 1e6) {
+        unit = "MB/s";
+        amount = bytesPerSecond / 1e6;
+    }
+    return german.toString(amount, 'f', 1) + QChar(' ') + QLatin1String(unit);
+}
+
+} // namespace
+
+void TMD5Form::StartDigests(const std::vector<std::string>& files)
+{
+    Job->Stop();
+    Listed.clear();
+    ui->Liste->setRowCount(0);
+    for (const std::string& path : files) {
+        ListedFile listed;
+        listed.path = path;
+        Listed.push_back(listed);
+        FillListeItems(VisibleFileName(FileNamePart(path)), ShortText());
+    }
+    JobClock.start();
+    ShowWorking(true);
+    ShowProgress(JobProgress{0, 0, 0, files.size()});
+    Job->Start(files, MD5AlgorithmId);
+}
+
+void TMD5Form::DigestAgain()
+{
+    std::vector<std::string> files;
+    for (const ListedFile& file : Listed)
+        files.push_back(file.path);
+    if (!files.empty())
+        StartDigests(files);
+}
+
+void TMD5Form::StopDigests()
+{
+    if (!Job->Running())
+        return;
+    Job->Stop();
+    for (std::size_t row = 0; row < Listed.size(); ++row) {
+        if (Listed[row].state == ListedFile::State::Waiting) {
+            Listed[row].state = ListedFile::State::Stopped;
+            ShowRow(static_cast<int>(row));
+        }
+    }
+    ShowWorking(false);
+}
+
+void TMD5Form::FilesDone(const std::vector<FileResult>& results)
+{
+    for (const FileResult& result : results) {
+        if (result.index >= Listed.size())
+            continue;
+        Listed[result.index].state = ListedFile::State::Done;
+        Listed[result.index].result = result;
+        ShowRow(static_cast<int>(result.index));
+    }
+}
+
+void TMD5Form::DigestsFinished()
+{
+    ShowWorking(false);
+}
+
+void TMD5Form::ShowWorking(bool working)
+{
+    // No half list is saved, and no second choice starts over the first.
+    ui->BCalc->setEnabled(!working);
+    ui->BSave->setEnabled(!working);
+    // The progress shows only for work that lasts: one small file would make
+    // it flicker.
+    if (working)
+        ProgressDelay->start();
+    else
+        ProgressDelay->stop();
+    ShowProgressStrip(false);
+}
+
+void TMD5Form::ShowProgressStrip(bool shown)
+{
+    for (QWidget* part : {static_cast<QWidget*>(ui->Fortschritt), static_cast<QWidget*>(ui->FortschrittText),
+                          static_cast<QWidget*>(ui->BAbbrechen)})
+        part->setVisible(shown);
+}
+
+void TMD5Form::ShowProgress(const JobProgress& progress)
+{
+    // Kernel files claim no size and growing files more than they claimed:
+    // the bar then shows the files done.
+    if (progress.bytesTotal > 0 && progress.bytesDone <= progress.bytesTotal) {
+        ui->Fortschritt->setRange(0, 1000);
+        ui->Fortschritt->setValue(static_cast<int>(progress.bytesDone * 1000 / progress.bytesTotal));
+    } else {
+        ui->Fortschritt->setRange(0, static_cast<int>(std::max<std::size_t>(progress.filesTotal, 1)));
+        ui->Fortschritt->setValue(static_cast<int>(progress.filesDone));
+    }
+
+    const QString files = QStringLiteral("%1 von %2").arg(progress.filesDone).arg(progress.filesTotal);
+    const qint64 elapsedMs = JobClock.elapsed();
+    const QString speed =
+        elapsedMs >= 200 ? SpeedText(static_cast<double>(progress.bytesDone) * 1000.0 / elapsedMs) : QString();
+    const QString whole = speed.isEmpty() ? files + QStringLiteral(" Dateien")
+                                          : files + QStringLiteral(" Dateien · ") + speed;
+    // The longest form that fits the strip; the whole text is the tooltip.
+    const QFontMetrics metrics(ui->FortschrittText->font());
+    QString shown = files;
+    for (const QString& form : {whole, speed.isEmpty() ? files : files + QStringLiteral(" · ") + speed})
+        if (metrics.horizontalAdvance(form) <= ui->FortschrittText->contentsRect().width()) {
+            shown = form;
+            break;
+        }
+    ui->FortschrittText->setText(shown);
+    ui->FortschrittText->setToolTip(whole);
+    ui->Fortschritt->setToolTip(whole);
+}
+
+void TMD5Form::ShowRow(int row)
+{
+    const ListedFile& file = Listed[static_cast<std::size_t>(row)];
+    ShortText digest;
+    QString note;
+    bool muted = false;
+    switch (file.state) {
+    case ListedFile::State::Waiting:
+        break;
+    case ListedFile::State::Stopped:
+        // Never an empty cell, which could be read as a file without a digest.
+        digest = StoppedText;
+        muted = true;
+        break;
+    case ListedFile::State::Done:
+        digest = DigestText(file.result);
+        note = NoteOf(file.result.outcome);
+        // Lower case comes before the blocks of four.
+        if (ui->RKlein->isChecked())
+            digest = LowerCaseText(digest);
+        if (ui->CGruppe->isChecked())
+            digest = GroupDigest(digest);
+        break;
+    }
+    QTableWidgetItem* item = ui->Liste->item(row, 1);
+    SetCellText(*item, digest);
+    item->setData(CellNoteRole, note);
+    if (muted)
+        item->setForeground(ui->Liste->palette().color(QPalette::Disabled, QPalette::Text));
+    else
+        item->setData(Qt::ForegroundRole, QVariant());
+}
+
+void TMD5Form::ShowAllRows()
+{
+    for (int row = 0; row < static_cast<int>(Listed.size()); ++row)
+        ShowRow(row);
+}
