@@ -1,0 +1,128 @@
+#include "checksumfile.h"
+
+#include <vector>
+
+namespace {
+
+constexpr std::string_view ReportStart = "Ermittlung der ";
+constexpr std::string_view ReportNameCaption = "Dateiname";
+
+} // namespace
+
+void ChecksumParser::Feed(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        const std::string_view piece = bytes.substr(0, end);
+        if (!overlong_) {
+            if (pending_.size() + piece.size() > LongestChecksumLine) {
+                overlong_ = true;
+                pending_.clear();
+                pending_.shrink_to_fit();
+            } else {
+                pending_.append(piece);
+            }
+        }
+        if (end == std::string_view::npos)
+            return;
+        bytes.remove_prefix(end + 1);
+        if (overlong_)
+            ++content_.notUnderstood;
+        else
+            Line(pending_);
+        pending_.clear();
+        overlong_ = false;
+        ++lines_;
+    }
+}
+
+ChecksumFileContent ChecksumParser::Finish()
+{
+    if (overlong_)
+        ++content_.notUnderstood;
+    else if (!pending_.empty())
+        Line(pending_);
+    pending_.clear();
+    overlong_ = false;
+    return std::move(content_);
+}
+
+void ChecksumParser::Line(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    const std::string text = TextAsUtf8(line);
+    if (lines_ == 0 && text.starts_with(ReportStart))
+        report_ = true;
+    if (report_ && ReportLine(text))
+        return;
+    const ChecksumLine read = ReadChecksumLine(text);
+    if (read.kind == LineKind::Entry)
+        content_.entries.push_back(read.entry);
+    else if (read.kind == LineKind::NotUnderstood)
+        ++content_.notUnderstood;
+}
+
+// The report's rows: the digest (in blocks of four or not) and maybe a
+// result before the name's column, which the header line gives.
+bool ChecksumParser::ReportLine(std::string_view line)
+{
+    if (lines_ < 5) {
+        if (lines_ == 3) {
+            const std::size_t column = line.find(ReportNameCaption);
+            if (column == std::string_view::npos)
+                report_ = false;
+            nameColumn_ = column;
+        }
+        return report_;
+    }
+    if (line.size() <= nameColumn_)
+        return false;
+    std::string_view front = line.substr(0, nameColumn_);
+    front = front.substr(0, front.find("  "));
+    std::string hex;
+    for (const char c : front)
+        if (c != ' ')
+            hex += c;
+    ChecksumEntry entry;
+    if (!ReadHexDigest(hex, entry) || (entry.algorithm = AlgorithmOfDigestLength(entry.digestLength)) == 0)
+        return false;
+    entry.name.assign(line.substr(nameColumn_));
+    if (entry.name.find('\0') != std::string::npos)
+        return false;
+    content_.entries.push_back(std::move(entry));
+    return true;
+}
+
+ChecksumFileContent ParseChecksumText(std::string_view text)
+{
+    ChecksumParser parser;
+    parser.Feed(text);
+    return parser.Finish();
+}
+
+ChecksumFileRead ReadChecksumFile(const std::string& utf8Name)
+{
+    ChecksumFileRead read;
+    DigestFile file;
+    read.open = file.Open(utf8Name);
+    if (read.open != OpenResult::Opened)
+        return read;
+    ChecksumParser parser;
+    std::vector<char> buffer(256 * 1024);
+    std::int64_t position = 0;
+    for (;;) {
+        const std::int64_t got = ReadPiece(file.Native(), SystemFileRead, buffer.data(), buffer.size(), position);
+        if (got == ReadFailed) {
+            read.content = parser.Finish();
+            return read;
+        }
+        if (got == 0)
+            break;
+        parser.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+        position += got;
+    }
+    read.content = parser.Finish();
+    read.complete = true;
+    return read;
+}

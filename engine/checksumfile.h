@@ -1,0 +1,61 @@
+#pragma once
+
+// Checksum files: every line of a file that md5sum, sha256sum, cksum -a or
+// this program's report wrote, read into entries to check. No Qt.
+//
+// Lines end in LF or CR LF. A line that is not valid UTF-8 is read as
+// Windows-1252. Blank lines and # comments are passed over; any other line
+// that is none of the known forms is counted, never fatal. This program's own
+// report (a five-line header, then digest, maybe a result, and the name in
+// the column the header's "Dateiname" stands in) is read as well.
+//
+// Memory stays bounded by the entries kept: a line longer than
+// LongestChecksumLine is counted as not understood without being held whole.
+
+#include "checksumlines.h"
+
+#include "platform/fileaccess.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr std::size_t LongestChecksumLine = 64 * 1024;
+
+struct ChecksumFileContent {
+    std::vector<ChecksumEntry> entries; // in the file's order
+    std::size_t notUnderstood = 0;      // lines of none of the forms
+};
+
+// Reads a checksum file piece by piece, as it arrives.
+class ChecksumParser {
+public:
+    void Feed(std::string_view bytes);
+    // The last line, also without a line end, and all that was read.
+    ChecksumFileContent Finish();
+
+private:
+    void Line(std::string_view line);
+    bool ReportLine(std::string_view line);
+
+    ChecksumFileContent content_;
+    std::string pending_;
+    bool overlong_ = false;
+    std::size_t lines_ = 0;
+    bool report_ = false;
+    std::size_t nameColumn_ = 0;
+};
+
+// The entries of a whole text.
+ChecksumFileContent ParseChecksumText(std::string_view text);
+
+struct ChecksumFileRead {
+    OpenResult open = OpenResult::Opened; // why the file did not open
+    bool complete = false;                // opened and read to its end
+    ChecksumFileContent content;
+};
+
+// Opens `utf8Name` with the digesting rules (plain disk files only, never
+// waiting on a FIFO or device) and reads it.
+ChecksumFileRead ReadChecksumFile(const std::string& utf8Name);

@@ -1,0 +1,195 @@
+// Whole checksum files: line ends, encodings, the program's own report,
+// lines of no known form, very long lines, and files the real tools wrote.
+
+#include "engine/checksumfile.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+const std::string Md5A = "0cc175b9c0f1b6a831c399e269772661";
+const std::string Sha256A = "ca978112ca1bbdcafac231b39a23dc4da786eff8147c4e72b9807785afee48bb";
+
+std::vector<std::string> Names(const ChecksumFileContent& content)
+{
+    std::vector<std::string> names;
+    for (const ChecksumEntry& entry : content.entries)
+        names.push_back(entry.name);
+    return names;
+}
+
+TEST(ParseChecksumText, ReadsEveryLineEndAndCountsWhatItDoesNotUnderstand)
+{
+    const ChecksumFileContent content = ParseChecksumText(Md5A + "  lf\n" + Md5A + "  crlf\r\n" + "\n# note\n" +
+                                                          "what is this\r\n" + "SHA256 (tag) = " + Sha256A +
+                                                          "\n" + Md5A + "  last without end");
+    EXPECT_EQ(Names(content), (std::vector<std::string>{"lf", "crlf", "tag", "last without end"}));
+    EXPECT_EQ(content.entries[2].algorithm, SHA256AlgorithmId);
+    EXPECT_EQ(content.entries[3].algorithm, MD5AlgorithmId);
+    EXPECT_EQ(content.notUnderstood, 1u);
+}
+
+TEST(ParseChecksumText, ReadsALineThatIsNoUtf8AsWindows1252)
+{
+    const ChecksumFileContent content = ParseChecksumText(Md5A + "  M\xfc" "ller.txt\r\n" + Md5A + "  M\xc3\xbcller.txt\n");
+    EXPECT_EQ(Names(content), (std::vector<std::string>{"Müller.txt", "Müller.txt"}));
+}
+
+TEST(ParseChecksumText, ReadsTheProgramsOwnReport)
+{
+    const std::string report = "Ermittlung der MD5 Hashwerte    15.12.2026   22:50:00 Uhr.\r\n"
+                               "MD5 Hashwerte berechnen - Morvelan, Dezember 2026\r\n"
+                               "  \r\n"
+                               "Hashwerte                                    Dateiname\r\n"
+                               "  \r\n"
+                               "0CC1 75B9 C0F1 B6A8 31C3 99E2 6977 2661      grouped name\r\n"
+                               "0cc175b9c0f1b6a831c399e269772661             lower\r\n"
+                               "abgebrochen                                  stopped\r\n";
+    const ChecksumFileContent content = ParseChecksumText(report);
+    EXPECT_EQ(Names(content), (std::vector<std::string>{"grouped name", "lower"}));
+    EXPECT_EQ(content.notUnderstood, 1u);
+
+    const std::string checked = "Ermittlung der SHA-256 Hashwerte    15.12.2026   22:50:00 Uhr.\r\n"
+                                "MD5 Hashwerte berechnen - Morvelan, Dezember 2026\r\n"
+                                "  \r\n"
+                                "Hashwerte" + std::string(57, ' ') + "Ergebnis      Dateiname\r\n"
+                                "  \r\n" +
+                                Sha256A + "  stimmt        a\r\n";
+    const ChecksumFileContent second = ParseChecksumText(checked);
+    ASSERT_EQ(Names(second), std::vector<std::string>{"a"});
+    EXPECT_EQ(second.entries[0].algorithm, SHA256AlgorithmId);
+}
+
+TEST(ChecksumParser, CountsAnOverlongLineWithoutKeepingIt)
+{
+    ChecksumParser parser;
+    parser.Feed(Md5A + "  first\n");
+    const std::string piece(64 * 1024, 'x');
+    for (int i = 0; i < 16; ++i) // a line of a MiB, fed in pieces
+        parser.Feed(piece);
+    parser.Feed(std::string("\0\0\n", 3) + Md5A + "  after\n");
+    const ChecksumFileContent content = parser.Finish();
+    EXPECT_EQ(Names(content), (std::vector<std::string>{"first", "after"}));
+    EXPECT_EQ(content.notUnderstood, 1u);
+}
+
+TEST(ChecksumParser, GivesTheSameWhereverTheTextIsCut)
+{
+    const std::string text = Md5A + "  one\r\n\\" + Md5A + "  t\\\\o\r\nbad\nSHA256 (x) = " + Sha256A + "\r\n";
+    const ChecksumFileContent whole = ParseChecksumText(text);
+    ASSERT_EQ(whole.entries.size(), 3u);
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        ChecksumParser parser;
+        parser.Feed(text.substr(0, cut));
+        parser.Feed(text.substr(cut));
+        const ChecksumFileContent content = parser.Finish();
+        EXPECT_EQ(content.entries, whole.entries) << cut;
+        EXPECT_EQ(content.notUnderstood, whole.notUnderstood) << cut;
+    }
+}
+
+class ChecksumFileTest : public TempFolderTest {};
+
+TEST_F(ChecksumFileTest, ReadsAFileAndSaysWhyOneDoesNotOpen)
+{
+    {
+        std::ofstream out(dir_ / "SHA256SUMS", std::ios::binary);
+        out << Sha256A << "  a\n";
+    }
+    const ChecksumFileRead read = ReadChecksumFile(Utf8(dir_ / "SHA256SUMS"));
+    EXPECT_TRUE(read.complete);
+    EXPECT_EQ(Names(read.content), std::vector<std::string>{"a"});
+
+    const ChecksumFileRead missing = ReadChecksumFile(Utf8(dir_ / "none"));
+    EXPECT_FALSE(missing.complete);
+    EXPECT_EQ(missing.open, OpenResult::Missing);
+
+    const ChecksumFileRead folder = ReadChecksumFile(Utf8(dir_));
+    EXPECT_FALSE(folder.complete);
+    EXPECT_EQ(folder.open, OpenResult::NotAFile);
+}
+
+#ifndef _WIN32
+// The real tools over awkward names: every name and digest they wrote is read.
+TEST_F(ChecksumFileTest, ReadsWhatTheRealToolsWrite)
+{
+    const std::vector<std::string> names = {"a b", "ümlaut", "back\\slash", "new\nline", "*star", "cr\rx"};
+    for (const std::string& name : names) {
+        std::ofstream out(dir_ / PathOfUtf8(name), std::ios::binary);
+        out << name;
+    }
+    const struct {
+        const char* command;
+        HashAlgorithmId algorithm;
+    } tools[] = {
+        {"md5sum", MD5AlgorithmId},           {"sha1sum", SHA1AlgorithmId},
+        {"sha256sum", SHA256AlgorithmId},     {"sha512sum --tag", SHA512AlgorithmId},
+        {"cksum -a sha256", SHA256AlgorithmId}, {"sha256sum -b", SHA256AlgorithmId},
+    };
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.command);
+        const std::string command = "cd '" + Utf8(dir_) + "' && " + tool.command + " -- * > ../sums-" +
+                                    dir_.filename().string();
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const std::filesystem::path sums = dir_.parent_path() / ("sums-" + dir_.filename().string());
+        const ChecksumFileRead read = ReadChecksumFile(Utf8(sums));
+        std::filesystem::remove(sums);
+        ASSERT_TRUE(read.complete);
+        EXPECT_EQ(read.content.notUnderstood, 0u);
+        std::vector<std::string> read_names = Names(read.content);
+        std::sort(read_names.begin(), read_names.end());
+        std::vector<std::string> expected = names;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(read_names, expected);
+        for (const ChecksumEntry& entry : read.content.entries)
+            EXPECT_EQ(entry.algorithm, tool.algorithm) << entry.name;
+    }
+}
+
+// What the writer writes, md5sum -c and sha256sum -c accept, every line OK.
+TEST_F(ChecksumFileTest, RealToolsAcceptWhatIsWritten)
+{
+    const std::vector<std::string> names = {"a b", "ümlaut", "back\\slash", "new\nline", "*star", "cr\rx"};
+    for (const auto& [tool, algorithm] : {std::pair{"md5sum", MD5AlgorithmId}, std::pair{"sha256sum", SHA256AlgorithmId}}) {
+        SCOPED_TRACE(tool);
+        std::string text;
+        for (const std::string& name : names) {
+            std::ofstream(dir_ / PathOfUtf8(name), std::ios::binary) << name;
+            // The digest as the tool itself gives it, through a name without tricks.
+            std::ofstream(dir_ / "plain", std::ios::binary) << name;
+            const std::string command = std::string(tool) + " < '" + Utf8(dir_ / "plain") + "'";
+            std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+            char line[200] = {};
+            ASSERT_TRUE(pipe && std::fgets(line, sizeof line, pipe.get()));
+            ChecksumEntry entry;
+            ASSERT_TRUE(ReadHexDigest(std::string(line, std::string_view(line).find(' ')), entry));
+            entry.algorithm = algorithm;
+            entry.name = name;
+            text += WriteChecksumLine(entry);
+        }
+        std::ofstream(dir_ / "sums", std::ios::binary) << text;
+        const std::string command = "cd '" + Utf8(dir_) + "' && " + tool + " -c sums 2>&1";
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+        std::string output;
+        char buffer[4096];
+        while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe.get()))
+            output.append(buffer, got);
+        EXPECT_EQ(::pclose(pipe.release()), 0) << output;
+        std::size_t oks = 0;
+        for (std::size_t at = output.find(": OK\n"); at != std::string::npos; at = output.find(": OK\n", at + 1))
+            ++oks;
+        EXPECT_EQ(oks, names.size()) << output;
+    }
+}
+#endif
+
+} // namespace
