@@ -1,5 +1,6 @@
 #include "md50.h"
 
+#include "algorithmnames.h"
 #include "listcell.h"
 #include "digestjob.h"
 #include "filedialog.h"
@@ -68,7 +69,8 @@ TMD5Form::TMD5Form(QWidget* parent)
       FontDialog(new QFontDialog(this)),
       Timer(new QTimer(this)),
       Job(new TDigestJob(this)),
-      ProgressDelay(new QTimer(this))
+      ProgressDelay(new QTimer(this)),
+      Algorithm(MD5AlgorithmId)
 {
     ui->setupUi(this);
     ShowLayoutFonts(this);
@@ -113,6 +115,15 @@ TMD5Form::TMD5Form(QWidget* parent)
     ProgressDelay->setInterval(400);
     connect(ProgressDelay, &QTimer::timeout, this, [this] { ShowProgressStrip(Job->Running()); });
     ShowWorking(false);
+
+    for (const AlgorithmChoice& choice : AlgorithmChoices)
+        ui->Verfahren->addItem(PathString(choice.name));
+    connect(ui->Verfahren, &QComboBox::currentIndexChanged, this, &TMD5Form::AlgorithmChosen);
+    connect(ui->BPruefen, &QPushButton::clicked, this, &TMD5Form::BPruefenClick);
+    ui->Liste->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->Liste, &QWidget::customContextMenuRequested, this, &TMD5Form::ShowListMenu);
+    ui->Pruefergebnis->setAutoFillBackground(true); // covers the frame's line, as a caption does
+    ShowSummary();
 
     connect(ui->BAbbrechen, &QPushButton::clicked, this, &TMD5Form::StopDigests);
     connect(ui->BEnde, &QPushButton::clicked, this, &TMD5Form::BEndeClick);
@@ -209,6 +220,8 @@ void TMD5Form::TimerTimer()
         ui->RKlein->setChecked(true);
     }
     RestoreListFont();
+    const std::string_view algorithm = AlgorithmName(AlgorithmNamed(TrimText(Setting("MD5Verfahren"))));
+    ui->Verfahren->setCurrentText(PathString(algorithm));
 }
 
 void TMD5Form::FormClose()
@@ -221,13 +234,18 @@ void TMD5Form::FormClose()
     if (!Timer->isActive()) {
         Remember("MD5Klein", ui->RKlein->isChecked() ? "1" : "0");
         Remember("MD5Gruppe", ui->CGruppe->isChecked() ? "1" : "0");
+        Remember("MD5Verfahren", AlgorithmName(Algorithm));
     }
     RegIni.reset();
     QDir::setCurrent(PathString(StartDir.view())); // a failure is of no consequence
 }
 
-bool TMD5Form::FormKeyDown(int key, Qt::KeyboardModifiers)
+bool TMD5Form::FormKeyDown(int key, Qt::KeyboardModifiers shift)
 {
+    if (key == Qt::Key_V && (shift & Qt::ControlModifier)) {
+        PasteDigest();
+        return true;
+    }
     if (key == Qt::Key_F5) {
         DigestAgain();
         return true;
@@ -278,9 +296,10 @@ void TMD5Form::FillListeItems(const ShortText& name, const ShortText& digest)
     ui->Liste->insertRow(row);
     // Each cell keeps the text's bytes too, so the result file gets the file
     // name exactly as the file system spells it.
-    for (const auto& [column, text] : {std::pair{0, &name}, std::pair{1, &digest}}) {
+    static const ShortText none;
+    for (int column = 0; column <= DigestColumn(); ++column) {
         auto* item = new QTableWidgetItem;
-        SetCellText(*item, *text);
+        SetCellText(*item, column == 0 ? name : column == DigestColumn() ? digest : none);
         ui->Liste->setItem(row, column, item);
     }
 }
@@ -288,4 +307,37 @@ void TMD5Form::FillListeItems(const ShortText& name, const ShortText& digest)
 void TMD5Form::RGrossClick()
 {
     ShowAllRows();
+}
+
+void TMD5Form::AlgorithmChosen()
+{
+    const auto index = static_cast<std::size_t>(std::max(ui->Verfahren->currentIndex(), 0));
+    const HashAlgorithmId chosen = AlgorithmChoices[std::min(index, AlgorithmChoices.size() - 1)].id;
+    if (chosen == Algorithm)
+        return;
+    Algorithm = chosen;
+    ShowAlgorithm();
+    // A pasted digest belongs to the digests it was compared with; the rows
+    // of a checksum file keep the algorithm their lines name.
+    PastedDigest.clear();
+    bool changed = false;
+    for (ListedFile& file : Listed) {
+        if (Checked)
+            continue;
+        file.expected = false;
+        file.algorithm = Algorithm;
+        changed = true;
+    }
+    if (!Checked)
+        ShowResultColumn(false);
+    if (changed)
+        DigestAgain();
+}
+
+void TMD5Form::ShowAlgorithm()
+{
+    const QString name = PathString(AlgorithmName(Algorithm));
+    ui->Liste->horizontalHeaderItem(DigestColumn())->setText(name + QStringLiteral(" Hashwert"));
+    if (ui->Verfahren->currentText() != name)
+        ui->Verfahren->setCurrentText(name);
 }

@@ -1,13 +1,17 @@
 #pragma once
 
 // MD50: the program's window. The user chooses files with "Berechnen"; the list
-// shows each file's name and MD5 digest, in upper or lower case and optionally
-// in blocks of four. The files are read by the hashing engine on threads of
+// shows each file's name and digest (MD5 unless "Verfahren" names another
+// algorithm), in upper or lower case and optionally in blocks of four.
+// "Prüfen" checks the files a checksum file names against its digests, and a
+// digest pasted from the clipboard is compared with the listed ones; the
+// result of either stands on each row in words. The files are read by the hashing engine on threads of
 // its own, so the window answers all the time: each digest appears as its
 // file is done, a strip beside the buttons shows the progress, and Escape or
 // "Abbrechen" stops the work. The digests are kept, so a change of an option
 // shows them anew at once; F5 reads the listed files again.
 
+#include "engine/checksumfile.h"
 #include "engine/hashengine.h"
 #include "platform/shorttext.h"
 
@@ -64,6 +68,9 @@ private:
     void FillListe();
     void FillListeItems(const ShortText& name, const ShortText& digest);
     void RGrossClick();
+    // "Verfahren": the listed files digested anew with the chosen algorithm.
+    void AlgorithmChosen();
+    void ShowAlgorithm();
 
     // The work on the listed files (md50_work.cpp).
     // Lists `files` with empty digests and starts digesting them.
@@ -72,6 +79,9 @@ private:
     void DigestAgain();
     // Escape and "Abbrechen": stops the work; the rows not done say so.
     void StopDigests();
+    // Digests the listed rows, one engine job for each algorithm among them.
+    void StartListedJobs();
+    void StartNextJob();
     void FilesDone(const std::vector<FileResult>& results);
     void ShowProgress(const JobProgress& progress);
     void DigestsFinished();
@@ -82,7 +92,24 @@ private:
     // Row `row` as its file stands, in the options as they are now.
     void ShowRow(int row);
     void ShowAllRows();
+    // Checking (md50_check.cpp). "Prüfen": a checksum file chosen and its
+    // files listed and digested; the result of each row, and the summary.
+    void BPruefenClick();
+    void StartCheck(const std::string& checksumFile);
+    // Ctrl+V and the list's menu: compares the digest on the clipboard with
+    // the listed ones.
+    void PasteDigest();
+    void ComparePastedDigest();
+    void ShowListMenu(const QPoint& position);
+    // Gives the list its result column, or takes it away.
+    void ShowResultColumn(bool shown);
+    void ShowSummary();
+    void ShowMessage(const QString& text);
+    // The word row `row` shows for its result.
+    QString VerdictText(int row) const;
+
     void BSaveClick();
+    void SaveChecksumFile(const std::string& fileName);
     void Speichern(const std::string& fileName);
     void SetUpFontDialog();
     void BSchriftClick();
@@ -106,7 +133,12 @@ private:
         std::string path;
         State state = State::Waiting;
         FileResult result;
+        HashAlgorithmId algorithm = MD5AlgorithmId;
+        // The digest it should have: from a checksum file, or pasted.
+        bool expected = false;
+        ChecksumEntry expectation;
     };
+    int DigestColumn() const;
 
     std::unique_ptr<Ui::TMD5Form> ui;
     TFileDialog* OpenDialog;
@@ -119,4 +151,12 @@ private:
     TDigestJob* Job;
     QTimer* ProgressDelay; // shows the progress only for work that lasts
     QElapsedTimer JobClock;
+    HashAlgorithmId Algorithm;
+    // The rows of the running engine job, in its list's order, and the
+    // algorithms still to run after it.
+    std::vector<std::size_t> JobRows;
+    std::vector<HashAlgorithmId> JobsToCome;
+    bool Checked = false;           // the rows came from a checksum file
+    std::size_t NotUnderstood = 0;  // its lines of no known form
+    std::string PastedDigest;       // hex digits, empty when none is compared
 };

@@ -72,26 +72,61 @@ void TMD5Form::StartDigests(const std::vector<std::string>& files)
 {
     Job->Stop();
     Listed.clear();
+    Checked = false;
+    NotUnderstood = 0;
+    PastedDigest.clear();
+    ShowResultColumn(false);
     ui->Liste->setRowCount(0);
     for (const std::string& path : files) {
         ListedFile listed;
         listed.path = path;
+        listed.algorithm = Algorithm;
         Listed.push_back(listed);
         FillListeItems(VisibleFileName(FileNamePart(path)), ShortText());
     }
+    StartListedJobs();
+}
+
+void TMD5Form::StartListedJobs()
+{
+    Job->Stop();
+    JobsToCome.clear();
+    for (ListedFile& file : Listed) {
+        file.state = ListedFile::State::Waiting;
+        file.result = FileResult();
+        if (std::find(JobsToCome.begin(), JobsToCome.end(), file.algorithm) == JobsToCome.end())
+            JobsToCome.push_back(file.algorithm);
+    }
+    ShowAllRows();
+    ShowSummary();
     JobClock.start();
     ShowWorking(true);
-    ShowProgress(JobProgress{0, 0, 0, files.size()});
-    Job->Start(files, MD5AlgorithmId);
+    ShowProgress(JobProgress{0, 0, 0, Listed.size()});
+    StartNextJob();
+}
+
+void TMD5Form::StartNextJob()
+{
+    // A checksum file mixing algorithms is digested one algorithm after the
+    // other, each file once, with the algorithm its line names.
+    const HashAlgorithmId algorithm = JobsToCome.empty() ? Algorithm : JobsToCome.front();
+    if (!JobsToCome.empty())
+        JobsToCome.erase(JobsToCome.begin());
+    JobRows.clear();
+    std::vector<std::string> files;
+    for (std::size_t row = 0; row < Listed.size(); ++row) {
+        if (Listed[row].algorithm == algorithm) {
+            JobRows.push_back(row);
+            files.push_back(Listed[row].path);
+        }
+    }
+    Job->Start(files, algorithm);
 }
 
 void TMD5Form::DigestAgain()
 {
-    std::vector<std::string> files;
-    for (const ListedFile& file : Listed)
-        files.push_back(file.path);
-    if (!files.empty())
-        StartDigests(files);
+    if (!Listed.empty())
+        StartListedJobs();
 }
 
 void TMD5Form::StopDigests()
@@ -99,6 +134,7 @@ void TMD5Form::StopDigests()
     if (!Job->Running())
         return;
     Job->Stop();
+    JobsToCome.clear();
     for (std::size_t row = 0; row < Listed.size(); ++row) {
         if (Listed[row].state == ListedFile::State::Waiting) {
             Listed[row].state = ListedFile::State::Stopped;
@@ -106,29 +142,37 @@ void TMD5Form::StopDigests()
         }
     }
     ShowWorking(false);
+    ShowSummary();
 }
 
 void TMD5Form::FilesDone(const std::vector<FileResult>& results)
 {
     for (const FileResult& result : results) {
-        if (result.index >= Listed.size())
+        if (result.index >= JobRows.size())
             continue;
-        Listed[result.index].state = ListedFile::State::Done;
-        Listed[result.index].result = result;
-        ShowRow(static_cast<int>(result.index));
+        const std::size_t row = JobRows[result.index];
+        Listed[row].state = ListedFile::State::Done;
+        Listed[row].result = result;
+        ShowRow(static_cast<int>(row));
     }
 }
 
 void TMD5Form::DigestsFinished()
 {
+    if (!JobsToCome.empty()) {
+        StartNextJob();
+        return;
+    }
     ShowWorking(false);
+    ShowSummary();
 }
 
 void TMD5Form::ShowWorking(bool working)
 {
     // No half list is saved, and no second choice starts over the first.
-    ui->BCalc->setEnabled(!working);
-    ui->BSave->setEnabled(!working);
+    for (QWidget* command : {static_cast<QWidget*>(ui->BCalc), static_cast<QWidget*>(ui->BSave),
+                             static_cast<QWidget*>(ui->BPruefen), static_cast<QWidget*>(ui->Verfahren)})
+        command->setEnabled(!working);
     // The progress shows only for work that lasts: one small file would make
     // it flicker.
     if (working)
@@ -143,6 +187,9 @@ void TMD5Form::ShowProgressStrip(bool shown)
     for (QWidget* part : {static_cast<QWidget*>(ui->Fortschritt), static_cast<QWidget*>(ui->FortschrittText),
                           static_cast<QWidget*>(ui->BAbbrechen)})
         part->setVisible(shown);
+    // The strip takes the place of the choice of algorithm and "Prüfen".
+    ui->Verfahren->setVisible(!shown);
+    ui->BPruefen->setVisible(!shown);
 }
 
 void TMD5Form::ShowProgress(const JobProgress& progress)
@@ -200,13 +247,20 @@ void TMD5Form::ShowRow(int row)
             digest = GroupDigest(digest);
         break;
     }
-    QTableWidgetItem* item = ui->Liste->item(row, 1);
+    if (ui->Liste->columnCount() > 2)
+        SetCellText(*ui->Liste->item(row, 1), ShortText(VerdictText(row).toStdString()));
+    QTableWidgetItem* item = ui->Liste->item(row, DigestColumn());
     SetCellText(*item, digest);
     item->setData(CellNoteRole, note);
     if (muted)
         item->setForeground(ui->Liste->palette().color(QPalette::Disabled, QPalette::Text));
     else
         item->setData(Qt::ForegroundRole, QVariant());
+}
+
+int TMD5Form::DigestColumn() const
+{
+    return ui->Liste->columnCount() - 1;
 }
 
 void TMD5Form::ShowAllRows()

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontInfo>
@@ -238,6 +239,8 @@ TEST_F(WindowTest, LayoutMatchesTheStoredTable)
         {"CGruppe", "TZelCheckBox", "Gruppe2", {384, 20, 181, 17}, "Hashwerte gruppieren"},
         {"Gruppe3", "TZelGruppe", "MD5Form", {8, 144, 581, 317}, ""},
         {"Liste", "QTableWidget", "Gruppe3", {2, 15, 577, 300}, ""},
+        {"Verfahren", "QComboBox", "MD5Form", {8, 474, 122, 22}, ""},
+        {"BPruefen", "TZelButton", "MD5Form", {136, 472, 85, 26}, "Prüfen"},
         {"BCalc", "TZelButton", "MD5Form", {228, 472, 85, 26}, "Berechnen"},
         {"BSave", "TZelButton", "MD5Form", {320, 472, 85, 26}, "Speichern"},
         {"BSchrift", "TZelButton", "MD5Form", {412, 472, 85, 26}, "Schriftart"},
@@ -262,6 +265,21 @@ TEST_F(WindowTest, LayoutMatchesTheStoredTable)
     EXPECT_TRUE(Get<QRadioButton>("RGross")->isChecked());
     EXPECT_FALSE(Get<QRadioButton>("RKlein")->isChecked());
     EXPECT_FALSE(Get<QCheckBox>("CGruppe")->isChecked());
+    // The choice of algorithm has no room for a caption: its tooltip and
+    // accessible name give it; MD5 is chosen.
+    auto* choice = Get<QComboBox>("Verfahren");
+    EXPECT_EQ(choice->accessibleName(), "Verfahren");
+    EXPECT_TRUE(choice->toolTip().startsWith("Verfahren"));
+    EXPECT_EQ(choice->currentText(), "MD5");
+    QStringList offered;
+    for (int i = 0; i < choice->count(); ++i)
+        offered << choice->itemText(i);
+    EXPECT_EQ(offered, QStringList({"MD5", "SHA-1", "SHA-224", "SHA-256", "SHA-384", "SHA-512"}));
+    // At rest the choice and "Prüfen" show; the progress strip in their place does not.
+    EXPECT_TRUE(choice->isVisible());
+    EXPECT_TRUE(Get<QWidget>("BPruefen")->isVisible());
+    EXPECT_FALSE(Get<QWidget>("BAbbrechen")->isVisible());
+    EXPECT_FALSE(Get<QWidget>("Pruefergebnis")->isVisible());
 }
 
 // Every caption and label is shown whole in the face that draws the layout's
@@ -304,9 +322,20 @@ TEST_F(WindowTest, EveryCaptionIsShownWhole)
         fits(button, {metrics.horizontalAdvance(button->text()), metrics.height()}, room.size());
         ++checked;
     }
-    // The three lines, the three options, the five buttons ("Abbrechen" shows
-    // only while work runs, but its caption has the same room then).
-    EXPECT_EQ(checked, 3 + 3 + 5);
+    // Every entry of the choice of algorithm fits its box beside the arrow.
+    auto* choice = Get<QComboBox>("Verfahren");
+    for (int i = 0; i < choice->count(); ++i) {
+        QStyleOptionComboBox style;
+        style.initFrom(choice);
+        const QRect room = choice->style()->subControlRect(QStyle::CC_ComboBox, &style, QStyle::SC_ComboBoxEditField, choice);
+        fits(choice, {choice->fontMetrics().horizontalAdvance(choice->itemText(i)), choice->fontMetrics().height()},
+             room.size());
+        ++checked;
+    }
+    // The three lines, the three options, the six buttons ("Abbrechen" shows
+    // only while work runs, but its caption has the same room then), the six
+    // algorithms.
+    EXPECT_EQ(checked, 3 + 3 + 6 + 6);
 }
 
 // Tab walks the controls in the layout's order; the unchecked radio button is
@@ -315,11 +344,11 @@ TEST_F(WindowTest, TabWalksTheControlsInTheLayoutsOrder)
 {
     Get<QWidget>("RGross")->setFocus();
     QStringList walked{QApplication::focusWidget()->objectName()};
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 9; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         walked << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(walked, QStringList({"RGross", "CGruppe", "Liste", "BCalc", "BSave", "BSchrift", "BEnde", "RGross"}));
+    EXPECT_EQ(walked, QStringList({"RGross", "CGruppe", "Liste", "Verfahren", "BPruefen", "BCalc", "BSave", "BSchrift", "BEnde", "RGross"}));
 }
 
 TEST_F(WindowTest, ListIsAReadOnlyReportWithTwoColumns)

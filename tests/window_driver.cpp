@@ -84,6 +84,6 @@ std::vector<std::pair<QString, QString>> ListRows(QWidget& window)
     auto* list = Child<QTableWidget>(window, "Liste");
     std::vector<std::pair<QString, QString>> rows;
     for (int row = 0; row < list->rowCount(); ++row)
-        rows.emplace_back(list->item(row, 0)->text(), list->item(row, 1)->text());
+        rows.emplace_back(list->item(row, 0)->text(), list->item(row, list->columnCount() - 1)->text());
     return rows;
 }

@@ -1,0 +1,245 @@
+// Checking: the files a checksum file names, digested and compared with its
+// digests; and a digest from the clipboard compared with the listed ones.
+// Each row says its result in words, so it reads without colour too.
+
+#include "md50.h"
+
+#include "algorithmnames.h"
+#include "digestjob.h"
+#include "filedialog.h"
+#include "listcell.h"
+#include "pathtext.h"
+#include "ui_md50.h"
+
+#include "support/qorfunk.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QTableWidgetItem>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The folder a checksum file's names are relative to, with its separator.
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t end = path.find_last_of(QDir::separator() == '\\' ? "\\/" : "/");
+    return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+}
+
+// An absolute name stays as it is; any other is taken from the checksum
+// file's folder, as md5sum -c run in that folder takes it.
+std::string ResolvedPath(const std::string& folder, const std::string& name)
+{
+#ifdef _WIN32
+    const bool absolute = name.starts_with('/') || name.starts_with('\\') ||
+                          (name.size() >= 2 && name[1] == ':');
+#else
+    const bool absolute = name.starts_with('/');
+#endif
+    return absolute ? name : folder + name;
+}
+
+QString Counted(std::size_t count, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(count == 1 ? one : many));
+}
+
+} // namespace
+
+void TMD5Form::BPruefenClick()
+{
+    OpenDialog->setWindowTitle(QStringLiteral("Prüfsummendatei auswählen"));
+    OpenDialog->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog->setOption(QFileDialog::HideNameFilterDetails, false);
+    OpenDialog->setNameFilters({QStringLiteral("Prüfsummendateien (*.md5 *.sha1 *.sha224 *.sha256 *.sha384 "
+                                               "*.sha512 *SUMS *.txt)"),
+                                QStringLiteral("Alle Dateien (*)")});
+    OpenDialog->selectFile(QString());
+    StartInRememberedFolder(*OpenDialog, "MD5LoadPath");
+    const bool chosen = OpenDialog->exec() == QDialog::Accepted;
+    OpenDialog->setFileMode(QFileDialog::ExistingFiles);
+    if (!chosen)
+        return;
+    StartCheck(PathBytes(OpenDialog->FileName()));
+    RememberFolder("MD5LoadPath", OpenDialog->FileName());
+}
+
+void TMD5Form::StartCheck(const std::string& checksumFile)
+{
+    Job->Stop();
+    const ChecksumFileRead read = ReadChecksumFile(checksumFile);
+    Listed.clear();
+    ui->Liste->setRowCount(0);
+    PastedDigest.clear();
+    Checked = true;
+    NotUnderstood = read.content.notUnderstood;
+    ShowResultColumn(true);
+    if (!read.complete) {
+        ShowMessage(QStringLiteral("Die Prüfsummendatei ist nicht lesbar."));
+        return;
+    }
+    const std::string folder = FolderOf(checksumFile);
+    for (const ChecksumEntry& entry : read.content.entries) {
+        ListedFile listed;
+        listed.path = ResolvedPath(folder, entry.name);
+        listed.algorithm = entry.algorithm;
+        listed.expected = true;
+        listed.expectation = entry;
+        Listed.push_back(listed);
+        FillListeItems(VisibleFileName(entry.name), ShortText());
+    }
+    if (Listed.empty()) {
+        ShowMessage(NotUnderstood == 0 ? QStringLiteral("Die Prüfsummendatei enthält keine Prüfsummen.")
+                                       : QStringLiteral("Die Prüfsummendatei enthält keine Prüfsummen (%1).")
+                                             .arg(Counted(NotUnderstood, "Zeile nicht verstanden",
+                                                          "Zeilen nicht verstanden")));
+        return;
+    }
+    StartListedJobs();
+}
+
+void TMD5Form::PasteDigest()
+{
+    if (Job->Running() || Listed.empty())
+        return;
+    const std::string text = QGuiApplication::clipboard()->text().toStdString();
+    const std::string hex = DigestInText(text);
+    const HashAlgorithmId algorithm = AlgorithmOfDigestLength(hex.size() / 2);
+    if (algorithm == 0) {
+        ShowMessage(QStringLiteral("In der Zwischenablage steht kein Hashwert."));
+        return;
+    }
+    Checked = false;
+    NotUnderstood = 0;
+    ShowResultColumn(true);
+    bool again = false;
+    for (ListedFile& file : Listed) {
+        file.expected = ReadHexDigest(hex, file.expectation);
+        again = again || file.algorithm != algorithm || file.state != ListedFile::State::Done;
+        file.algorithm = algorithm;
+    }
+    PastedDigest = hex;
+    if (algorithm != Algorithm) {
+        // The digest says which algorithm it is of: the files are digested
+        // with that one, and the choice shows it.
+        Algorithm = algorithm;
+        const QSignalBlocker quiet(ui->Verfahren);
+        ShowAlgorithm();
+    }
+    if (again)
+        StartListedJobs();
+    else
+        ShowAllRows();
+    ShowSummary();
+}
+
+void TMD5Form::ShowListMenu(const QPoint& position)
+{
+    QMenu menu(this);
+    QAction* compare = menu.addAction(QStringLiteral("Mit Hashwert aus der Zwischenablage vergleichen"));
+    compare->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
+    compare->setEnabled(!Listed.empty() && !Job->Running());
+    if (menu.exec(ui->Liste->viewport()->mapToGlobal(position)) == compare)
+        PasteDigest();
+}
+
+void TMD5Form::ShowResultColumn(bool shown)
+{
+    QTableWidget* list = ui->Liste;
+    if ((list->columnCount() > 2) == shown)
+        return;
+    if (shown) {
+        list->insertColumn(1);
+        list->setHorizontalHeaderItem(1, new QTableWidgetItem(QStringLiteral("Prüfung")));
+        for (int row = 0; row < list->rowCount(); ++row)
+            list->setItem(row, 1, new QTableWidgetItem);
+        const QFontMetrics metrics(list->font());
+        int widest = metrics.horizontalAdvance(QStringLiteral("Prüfung"));
+        for (const char* word : {"stimmt", "FALSCH", "fehlt", "nicht lesbar"})
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(word)));
+        list->setColumnWidth(1, widest + 2 * metrics.averageCharWidth() + 8);
+    } else {
+        list->removeColumn(1);
+    }
+    ShowAlgorithm();
+}
+
+QString TMD5Form::VerdictText(int row) const
+{
+    const ListedFile& file = Listed[static_cast<std::size_t>(row)];
+    if (!file.expected || file.state != ListedFile::State::Done)
+        return {};
+    const FileResult& result = file.result;
+    const bool same = result.digestLength == file.expectation.digestLength &&
+                      std::memcmp(result.digest.data(), file.expectation.digest.data(), result.digestLength) == 0;
+    // A pasted digest is looked for among the rows: only the ones that have
+    // it say so.
+    if (!Checked)
+        return same && result.digestLength > 0 ? QStringLiteral("stimmt") : QString();
+    switch (result.outcome) {
+    case FileOutcome::Missing:
+        return QStringLiteral("fehlt");
+    case FileOutcome::NotAFile:
+    case FileOutcome::Unreadable:
+        return QStringLiteral("nicht lesbar");
+    case FileOutcome::Digested:
+    case FileOutcome::Changed:
+        break;
+    }
+    return same ? QStringLiteral("stimmt") : QStringLiteral("FALSCH");
+}
+
+void TMD5Form::ShowSummary()
+{
+    if (!Checked && PastedDigest.empty()) {
+        ui->Pruefergebnis->hide();
+        return;
+    }
+    std::size_t matched = 0, wrong = 0, missing = 0, unreadable = 0, stopped = 0;
+    for (int row = 0; row < static_cast<int>(Listed.size()); ++row) {
+        const QString verdict = VerdictText(row);
+        matched += verdict == QStringLiteral("stimmt");
+        wrong += verdict == QStringLiteral("FALSCH");
+        missing += verdict == QStringLiteral("fehlt");
+        unreadable += verdict == QStringLiteral("nicht lesbar");
+        stopped += Listed[static_cast<std::size_t>(row)].state == ListedFile::State::Stopped;
+    }
+    const QString algorithm = PathString(AlgorithmName(Algorithm));
+    QString text;
+    if (!Checked) {
+        if (Job->Running())
+            text = QStringLiteral("Vergleich mit dem %1-Hashwert aus der Zwischenablage …").arg(algorithm);
+        else if (matched == 0)
+            text = QStringLiteral("Keine Datei hat den %1-Hashwert aus der Zwischenablage.").arg(algorithm);
+        else
+            text = QStringLiteral("%1 den %2-Hashwert aus der Zwischenablage.")
+                       .arg(Counted(matched, "Datei hat", "Dateien haben"), algorithm);
+        ShowMessage(text);
+        return;
+    }
+    text = QStringLiteral("%1 von %2 %3").arg(matched).arg(Listed.size()).arg(matched == 1 ? "stimmt" : "stimmen");
+    if (wrong > 0)
+        text += QStringLiteral(", %1 FALSCH").arg(wrong);
+    if (missing > 0)
+        text += QStringLiteral(", ") + Counted(missing, "fehlt", "fehlen");
+    if (unreadable > 0)
+        text += QStringLiteral(", %1 nicht lesbar").arg(unreadable);
+    if (stopped > 0)
+        text += QStringLiteral(", %1 abgebrochen").arg(stopped);
+    if (NotUnderstood > 0)
+        text += QStringLiteral(", ") + Counted(NotUnderstood, "Zeile nicht verstanden", "Zeilen nicht verstanden");
+    ShowMessage(text);
+}
+
+void TMD5Form::ShowMessage(const QString& text)
+{
+    ui->Pruefergebnis->setText(QStringLiteral(" %1 ").arg(text));
+    ui->Pruefergebnis->setToolTip(text);
+    // Drawn over the list's frame, as a caption would be, only as wide as the text.
+    ui->Pruefergebnis->resize(std::min(ui->Pruefergebnis->sizeHint().width(), 565), 15);
+    ui->Pruefergebnis->show();
+}
