@@ -52,20 +52,19 @@ QString Counted(std::size_t count, const char* one, const char* many)
 
 void TMD5Form::BPruefenClick()
 {
-    OpenDialog->setWindowTitle(QStringLiteral("Prüfsummendatei auswählen"));
-    OpenDialog->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog->setOption(QFileDialog::HideNameFilterDetails, false);
-    OpenDialog->setNameFilters({QStringLiteral("Prüfsummendateien (*.md5 *.sha1 *.sha224 *.sha256 *.sha384 "
-                                               "*.sha512 *SUMS *.txt)"),
-                                QStringLiteral("Alle Dateien (*)")});
-    OpenDialog->selectFile(QString());
-    StartInRememberedFolder(*OpenDialog, "MD5LoadPath");
-    const bool chosen = OpenDialog->exec() == QDialog::Accepted;
-    OpenDialog->setFileMode(QFileDialog::ExistingFiles);
-    if (!chosen)
+    TFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("CheckDialog"));
+    dialog.setWindowTitle(QStringLiteral("Prüfsummendatei auswählen"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters({QStringLiteral("Prüfsummendateien (*.md5 *.sha1 *.sha224 *.sha256 *.sha384 "
+                                          "*.sha512 *SUMS *.txt)"),
+                           QStringLiteral("Alle Dateien (*)")});
+    StartInRememberedFolder(dialog, "MD5LoadPath");
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    StartCheck(PathBytes(OpenDialog->FileName()));
-    RememberFolder("MD5LoadPath", OpenDialog->FileName());
+    StartCheck(PathBytes(dialog.FileName()));
+    RememberFolder("MD5LoadPath", dialog.FileName());
 }
 
 void TMD5Form::StartCheck(const std::string& checksumFile)

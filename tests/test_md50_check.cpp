@@ -1,0 +1,315 @@
+// The choice of algorithm, "Prüfen" against checksum files, checksum files
+// saved, and a pasted digest compared.
+
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const std::string Md5Abc = "900150983cd24fb0d6963f7d28e17f72";
+const std::string Sha256Abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+const std::string Sha512Abc = "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd"
+                              "454d4423643ce80e2a9ac94fa54ca49f";
+
+QString Upper(const std::string& hex)
+{
+    return QString::fromStdString(hex).toUpper();
+}
+
+class CheckTest : public WindowTest {
+protected:
+    // After the remembered choice is restored, as a user's choice comes.
+    void ChooseAlgorithm(const QString& name)
+    {
+        WaitForRestore();
+        Get<QComboBox>("Verfahren")->setCurrentText(name);
+        WaitForDigests(*window_);
+    }
+    // "Prüfen" with the checksum file `name` of the test's folder.
+    void Check(const QString& name)
+    {
+        ConfirmFileDialog(*window_, "BPruefen", folder_.path(), {name});
+        WaitForDigests(*window_);
+    }
+    // Each row's name and result.
+    std::vector<std::pair<QString, QString>> Results()
+    {
+        auto* list = Get<QTableWidget>("Liste");
+        std::vector<std::pair<QString, QString>> rows;
+        EXPECT_EQ(list->columnCount(), 3);
+        for (int row = 0; row < list->rowCount() && list->columnCount() == 3; ++row)
+            rows.emplace_back(list->item(row, 0)->text(), list->item(row, 1)->text());
+        return rows;
+    }
+    QString Summary()
+    {
+        auto* summary = Get<QLabel>("Pruefergebnis");
+        return summary->isVisible() ? summary->text().trimmed() : QStringLiteral("<hidden>");
+    }
+    QString DigestCaption()
+    {
+        auto* list = Get<QTableWidget>("Liste");
+        return list->horizontalHeaderItem(list->columnCount() - 1)->text();
+    }
+};
+
+TEST_F(CheckTest, EveryAlgorithmNamesItsColumnAndShowsItsDigestWhole)
+{
+    Write("abc", "abc");
+    Choose({"abc"});
+    const struct {
+        const char* name;
+        std::string digest;
+    } cases[] = {
+        {"SHA-1", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {"SHA-224", "23097d223405d8228642a477bda255b32aadbce4bda0b3f7e36c9da7"},
+        {"SHA-256", Sha256Abc},
+        {"SHA-384", "cb00753f45a35e8bb5a03d699ac65007272c32ab0eded1631a8b605a43ff5bed8086072ba1e7cc2358baeca134c825a7"},
+        {"SHA-512", Sha512Abc},
+        {"MD5", Md5Abc},
+    };
+    auto* list = Get<QTableWidget>("Liste");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChooseAlgorithm(QString::fromLatin1(c.name));
+        EXPECT_EQ(DigestCaption(), QString::fromLatin1(c.name) + " Hashwert");
+        EXPECT_EQ(Rows(), (RowList{{"abc", Upper(c.digest)}}));
+        Get<QCheckBox>("CGruppe")->setChecked(true);
+        Get<QRadioButton>("RKlein")->setChecked(true);
+        const QString grouped = Rows().at(0).second;
+        EXPECT_EQ(grouped.size(), static_cast<qsizetype>(c.digest.size() + c.digest.size() / 4 - 1));
+        EXPECT_EQ(QString(grouped).remove(' '), QString::fromStdString(c.digest));
+        QTest::qWait(50); // the column is fitted on the next turn of the event loop
+        EXPECT_GE(list->columnWidth(1), list->fontMetrics().horizontalAdvance(grouped));
+        Get<QCheckBox>("CGruppe")->setChecked(false);
+        Get<QRadioButton>("RGross")->setChecked(true);
+    }
+}
+
+TEST_F(CheckTest, TheChosenAlgorithmIsRemembered)
+{
+    ChooseAlgorithm("SHA-256");
+    Restart();
+    WaitForRestore();
+    EXPECT_EQ(Stored("MD5Verfahren"), "SHA-256");
+    EXPECT_EQ(Get<QComboBox>("Verfahren")->currentText(), "SHA-256");
+    EXPECT_EQ(DigestCaption(), "SHA-256 Hashwert");
+    for (const char* unknown : {"SHA-3", "", "md5"}) {
+        window_->close();
+        window_.reset();
+        Seed("MD5Verfahren", unknown);
+        MD50StartUp();
+        Open();
+        WaitForRestore();
+        EXPECT_EQ(Get<QComboBox>("Verfahren")->currentText(), "MD5") << unknown;
+    }
+}
+
+TEST_F(CheckTest, EachRowSaysItsResultAndTheSummaryCountsThem)
+{
+    Write("abc", "abc");
+    Write("changed", "abd");
+    Write("M\xc3\xbcller.txt", "abc");
+    MakeUnreadable("pipe");
+    // Windows-1252 for the umlaut, CR LF, a tag line, a line of no form.
+    Write("SHA256SUMS", Sha256Abc + "  abc\r\n" + Sha256Abc + "  changed\r\n" + Sha256Abc + "  gone\r\n" +
+                            "SHA256 (pipe) = " + Sha256Abc + "\r\n" + "MD5 (M\xfcller.txt) = " + Md5Abc +
+                            "\r\nnot a checksum line\r\n");
+    Check("SHA256SUMS");
+    EXPECT_EQ(Results(), (RowList{{"abc", "stimmt"},
+                                  {"changed", "FALSCH"},
+                                  {"gone", "fehlt"},
+                                  {"pipe", "nicht lesbar"},
+                                  {"Müller.txt", "stimmt"}}));
+    EXPECT_EQ(Summary(), "2 von 5 stimmen, 1 FALSCH, 1 fehlt, 1 nicht lesbar, 1 Zeile nicht verstanden");
+    EXPECT_EQ(Rows().at(0).second, Upper(Sha256Abc));
+    EXPECT_EQ(Rows().at(4).second, Upper(Md5Abc));
+
+    // Berechnen afterwards lists plain digests again.
+    Choose({"abc"});
+    EXPECT_EQ(Get<QTableWidget>("Liste")->columnCount(), 2);
+    EXPECT_EQ(Summary(), "<hidden>");
+}
+
+TEST_F(CheckTest, AnEmptyOrUnreadableChecksumFileSaysSo)
+{
+    Write("empty.md5", "");
+    Check("empty.md5");
+    EXPECT_EQ(Summary(), "Die Prüfsummendatei enthält keine Prüfsummen.");
+    Write("junk.md5", "junk\n");
+    Check("junk.md5");
+    EXPECT_EQ(Summary(), "Die Prüfsummendatei enthält keine Prüfsummen (1 Zeile nicht verstanden).");
+    MakeUnreadable("fifo.md5");
+    ConfirmFileDialog(*window_, "BPruefen", folder_.path(), {"fifo.md5"});
+    EXPECT_EQ(Summary(), "Die Prüfsummendatei ist nicht lesbar.");
+}
+
+TEST_F(CheckTest, NamesAreTakenFromTheChecksumFilesFolder)
+{
+    ASSERT_TRUE(QDir(folder_.path()).mkpath("sub/deeper"));
+    Write("sub/deeper/abc", "abc");
+    Write("sub/top", "abc");
+    Write("sub/sums.md5", Md5Abc + "  deeper/abc\n" + Md5Abc + "  ../sub/top\n" + Md5Abc + "  abc\n");
+    Check("sub/sums.md5");
+    EXPECT_EQ(Results(), (RowList{{"deeper/abc", "stimmt"}, {"../sub/top", "stimmt"}, {"abc", "fehlt"}}));
+}
+
+TEST_F(CheckTest, TheReportAfterACheckHasTheResultOnEachRow)
+{
+    Write("abc", "abc");
+    Write("SHA256SUMS", Sha256Abc + "  abc\n" + Sha256Abc + "  gone\n");
+    ChooseAlgorithm("SHA-256");
+    Check("SHA256SUMS");
+    ConfirmFileDialog(*window_, "BSave", folder_.path(), {"report.txt"});
+    QFile file(folder_.filePath("report.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n");
+    ASSERT_GE(lines.size(), 7);
+    EXPECT_TRUE(lines[0].startsWith("Ermittlung der SHA-256 Hashwerte    "));
+    const QString header = "Hashwerte" + QString(66 - 9, ' ') + "Ergebnis      Dateiname";
+    EXPECT_EQ(lines[3], header);
+    EXPECT_EQ(lines[5], Upper(Sha256Abc) + "  stimmt        abc");
+    EXPECT_EQ(lines[6], QString(66, ' ') + "fehlt         gone");
+}
+
+TEST_F(CheckTest, APastedDigestMarksTheRowsThatHaveIt)
+{
+    Write("abc", "abc");
+    Write("other", "xyz");
+    Choose({"abc", "other"});
+    QApplication::clipboard()->setText(QString::fromStdString("SHA256: " + Sha256Abc.substr(0, 8) + " " +
+                                                              Sha256Abc.substr(8)));
+    QTest::keyClick(Get<QWidget>("Liste"), Qt::Key_V, Qt::ControlModifier);
+    WaitForDigests(*window_);
+    EXPECT_EQ(Get<QComboBox>("Verfahren")->currentText(), "SHA-256");
+    EXPECT_EQ(DigestCaption(), "SHA-256 Hashwert");
+    std::map<QString, QString> results;
+    for (const auto& [name, result] : Results())
+        results[name] = result;
+    EXPECT_EQ(results, (std::map<QString, QString>{{"abc", "stimmt"}, {"other", ""}}));
+    EXPECT_EQ(Summary(), "1 Datei hat den SHA-256-Hashwert aus der Zwischenablage.");
+
+    QApplication::clipboard()->setText(QString::fromStdString(Sha256Abc).replace('b', 'c'));
+    QTest::keyClick(Get<QWidget>("Liste"), Qt::Key_V, Qt::ControlModifier);
+    WaitForDigests(*window_);
+    EXPECT_EQ(Summary(), "Keine Datei hat den SHA-256-Hashwert aus der Zwischenablage.");
+
+    QApplication::clipboard()->setText("kein Hashwert");
+    QTest::keyClick(Get<QWidget>("Liste"), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Summary(), "In der Zwischenablage steht kein Hashwert.");
+}
+
+TEST_F(CheckTest, MD5WithoutACheckSavesTheReportAsBefore)
+{
+    Write("abc", "abc");
+    Choose({"abc"});
+    ConfirmFileDialog(*window_, "BSave", folder_.path(), {"MD5.txt"});
+    QFile file(folder_.filePath("MD5.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n");
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_TRUE(lines[0].startsWith("Ermittlung der MD5 Hashwerte    "));
+    EXPECT_EQ(lines[3], "Hashwerte" + QString(36, ' ') + "Dateiname");
+    EXPECT_EQ(lines[5], Upper(Md5Abc) + QString(13, ' ') + "abc");
+}
+
+#ifndef _WIN32
+std::string RunTool(const std::string& command, int& status)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    std::string output;
+    char buffer[4096];
+    while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe.get()))
+        output.append(buffer, got);
+    status = ::pclose(pipe.release());
+    return output;
+}
+
+// Checksum files the real tools wrote, over awkward names; one changed byte
+// and one removed file.
+TEST_F(CheckTest, ChecksFilesTheRealToolsWrote)
+{
+    const QStringList names = {"a b", "Müller", "back\\slash", "new\nline", "*star"};
+    for (const QString& name : names)
+        Write(name, name.toStdString());
+    for (const char* tool : {"md5sum", "sha1sum", "sha256sum", "sha512sum --tag", "cksum -a sha256"}) {
+        SCOPED_TRACE(tool);
+        int status = 0;
+        RunTool("cd '" + folder_.path().toStdString() + "' && " + tool + " -- * > ../sums-" +
+                QFileInfo(folder_.path()).fileName().toStdString(), status);
+        ASSERT_EQ(status, 0);
+        const QString sums = folder_.path() + "/../sums-" + QFileInfo(folder_.path()).fileName();
+        ASSERT_TRUE(QFile::rename(sums, folder_.filePath("SUMS")));
+        Write("a b", "a c"); // one changed byte
+        QFile::remove(folder_.filePath("*star"));
+        Check("SUMS");
+        std::map<QString, QString> results;
+        for (const auto& [name, result] : Results())
+            results[name] = result;
+        EXPECT_EQ(results, (std::map<QString, QString>{{"a b", "FALSCH"},
+                                                      {"Müller", "stimmt"},
+                                                      {"back\\slash", "stimmt"},
+                                                      {"new\\nline", "stimmt"}, // as the list shows a control character
+                                                      {"*star", "fehlt"}}))
+;
+        EXPECT_EQ(Summary(), "3 von 5 stimmen, 1 FALSCH, 1 fehlt");
+        QFile::remove(folder_.filePath("SUMS"));
+        Write("a b", "a b");
+        Write("*star", "*star");
+    }
+}
+
+// Saved as a checksum file, read by md5sum -c and sha256sum -c: every line OK.
+TEST_F(CheckTest, SavedChecksumFilesPassTheRealTools)
+{
+    const QStringList names = {"a b", "Müller", "back\\slash", "*star"};
+    for (const QString& name : names)
+        Write(name, name.toStdString());
+    ASSERT_TRUE(QDir(folder_.path()).mkpath("out"));
+    for (const auto& [algorithm, tool, suffix] :
+         {std::tuple{"MD5", "md5sum", "md5"}, std::tuple{"SHA-256", "sha256sum", "sha256"}}) {
+        SCOPED_TRACE(tool);
+        ChooseAlgorithm(algorithm);
+        Choose(names);
+        const QString type = QStringLiteral("Prüfsummendatei (*.%1)").arg(suffix);
+        OnNextModalDialog([&](QDialog* dialog) {
+            auto* fileDialog = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_NE(fileDialog, nullptr);
+            EXPECT_TRUE(fileDialog->nameFilters().contains(type));
+            EXPECT_EQ(fileDialog->nameFilters().value(0), "Textdateien (*.txt)");
+            fileDialog->setDirectory(folder_.path());
+            fileDialog->selectNameFilter(type);
+            emit fileDialog->filterSelected(type);
+            fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText("SUMS");
+            AcceptFileDialog(fileDialog, "SUMS");
+        });
+        Get<QAbstractButton>("BSave")->click();
+        const QString saved = folder_.filePath(QStringLiteral("SUMS.%1").arg(suffix));
+        ASSERT_TRUE(QFile::exists(saved));
+        int status = 0;
+        const std::string output = RunTool("cd '" + folder_.path().toStdString() + "' && " + tool + " -c 'SUMS." + suffix +
+                                           "' 2>&1",
+                                       status);
+        EXPECT_EQ(status, 0) << output;
+        int oks = 0;
+        for (std::size_t at = output.find(": OK\n"); at != std::string::npos; at = output.find(": OK\n", at + 1))
+            ++oks;
+        EXPECT_EQ(oks, names.size()) << output;
+    }
+}
+#endif
+
+} // namespace
