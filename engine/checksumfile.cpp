@@ -76,7 +76,8 @@ bool ChecksumParser::ReportLine(std::string_view line)
         }
         return report_;
     }
-    if (line.size() <= nameColumn_)
+    // A name begins at a character, not within one.
+    if (line.size() <= nameColumn_ || (static_cast<unsigned char>(line[nameColumn_]) & 0xC0) == 0x80)
         return false;
     std::string_view front = line.substr(0, nameColumn_);
     front = front.substr(0, front.find("  "));
