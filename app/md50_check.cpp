@@ -91,6 +91,15 @@ void TMD5Form::StartCheck(const std::string& checksumFile)
         Listed.push_back(listed);
         FillListeItems(VisibleFileName(entry.name), ShortText());
     }
+    // The digest column names the algorithm of the file's lines, when they
+    // share one; a file mixing them keeps the chosen name.
+    if (!Listed.empty() && std::all_of(Listed.begin(), Listed.end(), [this](const ListedFile& file) {
+            return file.algorithm == Listed.front().algorithm;
+        })) {
+        Algorithm = Listed.front().algorithm;
+        const QSignalBlocker quiet(ui->Verfahren);
+        ShowAlgorithm();
+    }
     if (Listed.empty()) {
         ShowMessage(NotUnderstood == 0 ? QStringLiteral("Die Prüfsummendatei enthält keine Prüfsummen.")
                                        : QStringLiteral("Die Prüfsummendatei enthält keine Prüfsummen (%1).")
