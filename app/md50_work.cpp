@@ -247,8 +247,18 @@ void TMD5Form::ShowRow(int row)
             digest = GroupDigest(digest);
         break;
     }
-    if (ui->Liste->columnCount() > 2)
-        SetCellText(*ui->Liste->item(row, 1), ShortText(VerdictText(row).toStdString()));
+    if (ui->Liste->columnCount() > 2) {
+        const QString verdict = VerdictText(row);
+        QTableWidgetItem* result = ui->Liste->item(row, 1);
+        SetCellText(*result, ShortText(verdict.toStdString()));
+        // The words carry the result; the colour only adds to them.
+        if (verdict == QStringLiteral("stimmt"))
+            result->setForeground(QColor(0x1d, 0x6e, 0x27));
+        else if (verdict == QStringLiteral("FALSCH"))
+            result->setForeground(QColor(0xc0, 0x10, 0x10));
+        else
+            result->setData(Qt::ForegroundRole, QVariant());
+    }
     QTableWidgetItem* item = ui->Liste->item(row, DigestColumn());
     SetCellText(*item, digest);
     item->setData(CellNoteRole, note);

@@ -135,6 +135,9 @@ TEST_F(CheckTest, EachRowSaysItsResultAndTheSummaryCountsThem)
                                   {"pipe", "nicht lesbar"},
                                   {"Müller.txt", "stimmt"}}));
     EXPECT_EQ(Summary(), "2 von 5 stimmen, 1 FALSCH, 1 fehlt, 1 nicht lesbar, 1 Zeile nicht verstanden");
+    auto* summary = Get<QLabel>("Pruefergebnis");
+    EXPECT_LE(summary->fontMetrics().horizontalAdvance(summary->text()), summary->contentsRect().width());
+    EXPECT_LE(summary->geometry().right(), summary->parentWidget()->rect().right());
     EXPECT_EQ(Rows().at(0).second, Upper(Sha256Abc));
     EXPECT_EQ(Rows().at(4).second, Upper(Md5Abc));
 
