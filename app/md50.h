@@ -159,4 +159,5 @@ private:
     bool Checked = false;           // the rows came from a checksum file
     std::size_t NotUnderstood = 0;  // its lines of no known form
     std::string PastedDigest;       // hex digits, empty when none is compared
+    bool PasteSwitched = false;     // the pasted digest changed the algorithm
 };

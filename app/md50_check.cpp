@@ -131,7 +131,8 @@ void TMD5Form::PasteDigest()
         file.algorithm = algorithm;
     }
     PastedDigest = hex;
-    if (algorithm != Algorithm) {
+    PasteSwitched = algorithm != Algorithm;
+    if (PasteSwitched) {
         // The digest says which algorithm it is of: the files are digested
         // with that one, and the choice shows it.
         Algorithm = algorithm;
@@ -219,14 +220,17 @@ void TMD5Form::ShowSummary()
     const QString algorithm = PathString(AlgorithmName(Algorithm));
     QString text;
     if (!Checked) {
+        // A switch to the digest's algorithm is said: the user chose another.
         if (Job->Running())
-            text = QStringLiteral("Vergleich mit dem %1-Hashwert aus der Zwischenablage …").arg(algorithm);
+            text = PasteSwitched ? QStringLiteral("Verfahren auf %1 gewechselt: die Dateien werden neu berechnet …")
+                                 : QStringLiteral("Vergleich mit dem %1-Hashwert aus der Zwischenablage …");
         else if (matched == 0)
-            text = QStringLiteral("Keine Datei hat den %1-Hashwert aus der Zwischenablage.").arg(algorithm);
+            text = QStringLiteral("Keine Datei hat den %1-Hashwert aus der Zwischenablage");
         else
-            text = QStringLiteral("%1 den %2-Hashwert aus der Zwischenablage.")
-                       .arg(Counted(matched, "Datei hat", "Dateien haben"), algorithm);
-        ShowMessage(text);
+            text = Counted(matched, "Datei hat", "Dateien haben") + QStringLiteral(" den %1-Hashwert aus der Zwischenablage");
+        if (PasteSwitched && !Job->Running())
+            text += QStringLiteral(" (Verfahren auf %1 gewechselt)");
+        ShowMessage(text.arg(algorithm) + (Job->Running() ? QString() : QStringLiteral(".")));
         return;
     }
     text = QStringLiteral("%1 von %2 %3").arg(matched).arg(Listed.size()).arg(matched == 1 ? "stimmt" : "stimmen");

@@ -203,7 +203,7 @@ TEST_F(CheckTest, APastedDigestMarksTheRowsThatHaveIt)
     for (const auto& [name, result] : Results())
         results[name] = result;
     EXPECT_EQ(results, (std::map<QString, QString>{{"abc", "stimmt"}, {"other", ""}}));
-    EXPECT_EQ(Summary(), "1 Datei hat den SHA-256-Hashwert aus der Zwischenablage.");
+    EXPECT_EQ(Summary(), "1 Datei hat den SHA-256-Hashwert aus der Zwischenablage (Verfahren auf SHA-256 gewechselt).");
 
     QApplication::clipboard()->setText(QString::fromStdString(Sha256Abc).replace('b', 'c'));
     QTest::keyClick(Get<QWidget>("Liste"), Qt::Key_V, Qt::ControlModifier);
