@@ -34,7 +34,7 @@ WINDOWS_APP_PACKAGES   := ninja-build dpkg-dev zip
 CHECK_WINDOWS_PACKAGES := fonts-wine xdotool imagemagick x11-utils
 WINDOWS_APP_BUILD      ?= build-windows-app
 
-.PHONY: all deps build test run bench clean fuzz check-memory package check-package test-windows windows check-windows
+.PHONY: all deps build test run bench clean fuzz check-memory test-tsan package check-package test-windows windows check-windows
 
 all: build
 
@@ -112,6 +112,22 @@ check-memory: build
 	        $$t --gtest_brief=1 --gtest_filter="-$(MEMORY_SKIP)" || exit 1; \
 	done
 
+# The engine's threads and the file access under ThreadSanitizer: the Qt-free
+# layers built in their own folder, and the tests of the units that run
+# threads. Any data race or lock misuse fails the target.
+TSAN_BUILD ?= build-tsan
+TSAN_TESTS := test_fileaccess test_hashengine
+
+test-tsan: deps
+	@[ -f $(TSAN_BUILD)/CMakeCache.txt ] || \
+	    cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMD5_QT=OFF -DMD5_BUILD_BENCH=OFF -DMD5_TSAN=ON
+	cmake --build $(TSAN_BUILD) --target $(TSAN_TESTS) -j $(JOBS)
+	@for t in $(TSAN_TESTS); do \
+	    echo "== $$t"; \
+	    LANG=C.UTF-8 LC_ALL=C.UTF-8 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	        $(TSAN_BUILD)/tests/$$t --gtest_brief=1 || exit 1; \
+	done
+
 # The Debian package, built apart from the test build with Debian's own
 # compiler and linker flags (hardening) and without tests or benchmarks, then
 # checked by lintian, which fails it on any error.
@@ -168,4 +184,4 @@ check-windows: windows
 	windows/check.sh $(WINDOWS_APP_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(PACKAGE_BUILD) $(WINDOWS_BUILD) $(WINDOWS_APP_BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD) $(WINDOWS_BUILD) $(WINDOWS_APP_BUILD) $(TSAN_BUILD)
