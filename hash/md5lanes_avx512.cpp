@@ -51,29 +51,46 @@ struct Group {
     Vector v[4];
 };
 
-// MD5's functions of b, c and d as vpternlogd tables, bit 4b + 2c + d of each
+// MD5's functions of b, c and d as vpternlogd tables, bit 4d + 2b + c of each
 // the function's value: F picks c or d by b, G picks b or c by d, H is the
-// parity, I is c ^ (b | ~d).
-constexpr int FunctionTable[4] = {0xCA, 0xE4, 0x96, 0x39};
+// parity, I is c ^ (b | ~d). d comes first because vpternlogd overwrites its
+// first operand, and d is the one no later instruction of the step needs:
+// its other use, as the next step's a, is summed ahead (Step below), so no
+// copy of b or c is made to be overwritten.
+constexpr int FunctionTable[4] = {0xB8, 0xCA, 0x96, 0x65};
 
-// Step I of one group, words[k] holding word k of each lane's block.
+// a + W + T of step I. T is read from `constants`, MD5StepConstants where
+// the compiler cannot see it: knowing the value, GCC moves it into a general
+// register and from there into a vector register, two instructions a step,
+// where a broadcast from memory is one.
 template <int I>
-AVX512_INLINE void Step(Group& g, const Vector* words)
+AVX512_INLINE Vector SumAhead(Vector a, const Vector* words, const std::uint32_t* constants)
+{
+    return Pinned(_mm512_add_epi32(_mm512_add_epi32(a, words[MD5StepWord(I)]),
+                                   _mm512_set1_epi32(static_cast<int>(constants[I]))));
+}
+
+// Step I of one group, words[k] holding word k of each lane's block. `sum`
+// holds a + W + T of this step on entry and of the next on return.
+template <int I>
+AVX512_INLINE void Step(Group& g, Vector& sum, const Vector* words, const std::uint32_t* constants)
 {
     constexpr int a = (4 - I % 4) % 4, b = (a + 1) % 4, c = (a + 2) % 4, d = (a + 3) % 4;
-    const Vector sum = _mm512_add_epi32(_mm512_add_epi32(g.v[a], words[MD5StepWord(I)]),
-                                        _mm512_set1_epi32(static_cast<int>(MD5StepConstants[I])));
-    const Vector f = _mm512_ternarylogic_epi32(g.v[b], g.v[c], g.v[d], FunctionTable[I / 16]);
-    g.v[a] = _mm512_add_epi32(g.v[b], _mm512_rol_epi32(_mm512_add_epi32(Pinned(sum), f), MD5StepRotation(I)));
+    const Vector thisSum = sum;
+    if constexpr (I < 63)
+        sum = SumAhead<I + 1>(g.v[d], words, constants);
+    const Vector f = _mm512_ternarylogic_epi32(g.v[d], g.v[b], g.v[c], FunctionTable[I / 16]);
+    g.v[a] = _mm512_add_epi32(g.v[b], _mm512_rol_epi32(_mm512_add_epi32(thisSum, f), MD5StepRotation(I)));
 }
 
 // Step I of every group, then the steps after it.
 template <int I, std::size_t... G>
-AVX512_INLINE void Steps(Group* groups, const Vector (*words)[16], std::index_sequence<G...> all)
+AVX512_INLINE void Steps(Group* groups, Vector* sums, const Vector (*words)[16], const std::uint32_t* constants,
+                         std::index_sequence<G...> all)
 {
     if constexpr (I < 64) {
-        (Step<I>(groups[G], words[G]), ...);
-        Steps<I + 1>(groups, words, all);
+        (Step<I>(groups[G], sums[G], words[G], constants), ...);
+        Steps<I + 1>(groups, sums, words, constants, all);
     }
 }
 
@@ -85,20 +102,24 @@ AVX512_INLINE void Steps(Group* groups, const Vector (*words)[16], std::index_se
 AVX512_INLINE void LoadBlocks(const std::uint8_t* const* lanes, std::size_t offset, Vector* words)
 {
     Vector r[16];
+#pragma GCC unroll 16
     for (std::size_t i = 0; i < 16; ++i)
         r[i] = _mm512_loadu_si512(lanes[i] + offset);
     Vector t[16];
+#pragma GCC unroll 8
     for (std::size_t j = 0; j < 16; j += 2) {
         t[j] = _mm512_unpacklo_epi32(r[j], r[j + 1]);
         t[j + 1] = _mm512_unpackhi_epi32(r[j], r[j + 1]);
     }
     Vector u[16];
+#pragma GCC unroll 4
     for (std::size_t j = 0; j < 16; j += 4) {
         u[j] = _mm512_unpacklo_epi64(t[j], t[j + 2]);
         u[j + 1] = _mm512_unpackhi_epi64(t[j], t[j + 2]);
         u[j + 2] = _mm512_unpacklo_epi64(t[j + 1], t[j + 3]);
         u[j + 3] = _mm512_unpackhi_epi64(t[j + 1], t[j + 3]);
     }
+#pragma GCC unroll 4
     for (std::size_t m = 0; m < 4; ++m) {
         // Quarters 0 and 1, and 2 and 3, of lanes 0-3 and 4-7, then of 8-11
         // and 12-15; then quarters 0 and 2, and 1 and 3, of those.
@@ -130,6 +151,8 @@ AVX512_TARGET void RunGroups(MD5LaneStates& states, const std::uint8_t* const* l
         groups[n].v[2] = _mm512_load_si512(states.C + Width * n);
         groups[n].v[3] = _mm512_load_si512(states.D + Width * n);
     }
+    const std::uint32_t* constants = MD5StepConstants;
+    __asm__("" : "+r"(constants));
     Vector words[Groups][16];
     for (std::size_t offset = 0; blocks > 0; --blocks, offset += 64) {
         for (std::size_t n = 0; n < Groups; ++n) {
@@ -140,7 +163,10 @@ AVX512_TARGET void RunGroups(MD5LaneStates& states, const std::uint8_t* const* l
         Group start[Groups];
         for (std::size_t n = 0; n < Groups; ++n)
             start[n] = groups[n];
-        Steps<0>(groups, words, std::make_index_sequence<Groups>{});
+        Vector sums[Groups];
+        for (std::size_t n = 0; n < Groups; ++n)
+            sums[n] = SumAhead<0>(groups[n].v[0], words[n], constants);
+        Steps<0>(groups, sums, words, constants, std::make_index_sequence<Groups>{});
         for (std::size_t n = 0; n < Groups; ++n)
             for (int k = 0; k < 4; ++k)
                 groups[n].v[k] = _mm512_add_epi32(groups[n].v[k], start[n].v[k]);
