@@ -67,11 +67,15 @@ run: build
 
 # Each case runs ours and its peer alternately in one process and prints the
 # medians of the ratios; ours runs on each block function this CPU offers.
+# The many-files cases write their files (up to 2 GiB at a time) into the
+# build folder, on the disk, and remove them afterwards.
 bench: build
 	@echo "== Run 1: every case; OpenSSL uses whatever this CPU offers (SHA extensions, AVX2, ...)"
 	./$(BUILD)/bench/bench_hash
 	@echo "== Run 2: the SHA cases against OpenSSL's plain 64-bit code (its SSSE3, AVX, AVX2 and SHA-extension paths masked off)"
 	OPENSSL_ia32cap='~0x10000A0000000000:0' ./$(BUILD)/bench/bench_hash --benchmark_filter=SHA
+	@echo "== Run 3: whole engine jobs over many files against md5sum, xargs -P2 md5sum and openssl dgst"
+	./$(BUILD)/bench/bench_many_files $(BUILD)/bench-files
 
 # Fuzzing: every target of fuzz/ under ASan and UBSan for FUZZ_SECONDS each,
 # starting from its seed corpus in fuzz/corpus/<target>; new inputs are kept
