@@ -4,8 +4,10 @@
 // As with SSE2 (md5lanes_sse2.cpp), one group waits on the 2-cycle latency of
 // the vector instructions and independent groups fill the idle units. AVX2
 // has no rotation and no three-input logic, so a step takes some ten
-// instructions; with sixteen registers, four groups hold all of them in state
-// and spill the temporaries, yet still run ahead of three.
+// instructions. Measured against OpenSSL's single-stream MD5: one group 3.4
+// times its throughput, two 6.6, three 9.1, four 9.1 to 10: with sixteen
+// registers four groups' states leave no room for the temporaries, and the
+// spills eat most of what the fourth chain adds.
 
 #include "md5_constants.h"
 #include "x86blocks.h"
@@ -39,10 +41,18 @@ AVX2_INLINE Vector Pinned(Vector x)
     return x;
 }
 
+// By 16 the rotation swaps the halves of each word, one byte shuffle instead
+// of two shifts and an or.
 template <int S>
 AVX2_INLINE Vector RotateLeft(Vector x)
 {
-    return _mm256_or_si256(_mm256_slli_epi32(x, S), _mm256_srli_epi32(x, 32 - S));
+    if constexpr (S == 16) {
+        const Vector swapHalves = _mm256_set_epi8(13, 12, 15, 14, 9, 8, 11, 10, 5, 4, 7, 6, 1, 0, 3, 2, 13, 12, 15, 14,
+                                                  9, 8, 11, 10, 5, 4, 7, 6, 1, 0, 3, 2);
+        return _mm256_shuffle_epi8(x, swapHalves);
+    } else {
+        return _mm256_or_si256(_mm256_slli_epi32(x, S), _mm256_srli_epi32(x, 32 - S));
+    }
 }
 
 // One group's A, B, C and D; step i writes v[(4 - i % 4) % 4].
@@ -51,13 +61,15 @@ struct Group {
 };
 
 // Step I of one group, words[k] holding word k of each lane's block; the
-// functions as in md5.cpp.
+// functions as in md5.cpp. T is read from `constants`, MD5StepConstants where
+// the compiler cannot see it: knowing the value, GCC builds the vector with
+// three instructions a step where a broadcast from memory is one.
 template <int I>
-AVX2_INLINE void Step(Group& g, const Vector* words)
+AVX2_INLINE void Step(Group& g, const Vector* words, const std::uint32_t* constants)
 {
     constexpr int a = (4 - I % 4) % 4, b = (a + 1) % 4, c = (a + 2) % 4, d = (a + 3) % 4;
     Vector sum = _mm256_add_epi32(_mm256_add_epi32(g.v[a], words[MD5StepWord(I)]),
-                                  _mm256_set1_epi32(static_cast<int>(MD5StepConstants[I])));
+                                  _mm256_set1_epi32(static_cast<int>(constants[I])));
     Vector f;
     if constexpr (I < 16) {
         f = _mm256_xor_si256(_mm256_and_si256(_mm256_xor_si256(g.v[c], g.v[d]), g.v[b]), g.v[d]);
@@ -75,11 +87,12 @@ AVX2_INLINE void Step(Group& g, const Vector* words)
 
 // Step I of every group, then the steps after it.
 template <int I, std::size_t... G>
-AVX2_INLINE void Steps(Group* groups, const Vector (*words)[16], std::index_sequence<G...> all)
+AVX2_INLINE void Steps(Group* groups, const Vector (*words)[16], const std::uint32_t* constants,
+                       std::index_sequence<G...> all)
 {
     if constexpr (I < 64) {
-        (Step<I>(groups[G], words[G]), ...);
-        Steps<I + 1>(groups, words, all);
+        (Step<I>(groups[G], words[G], constants), ...);
+        Steps<I + 1>(groups, words, constants, all);
     }
 }
 
@@ -89,6 +102,7 @@ AVX2_INLINE void Steps(Group* groups, const Vector (*words)[16], std::index_sequ
 AVX2_INLINE void LoadQuarter(const std::uint8_t* const* lanes, std::size_t offset, int q, Vector* words)
 {
     Vector r[4];
+#pragma GCC unroll 4
     for (std::size_t i = 0; i < 4; ++i)
         r[i] = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(lanes[i + 4] + offset + 16 * q),
                                    reinterpret_cast<const __m128i*>(lanes[i] + offset + 16 * q));
@@ -119,9 +133,12 @@ AVX2_TARGET void RunGroups(MD5LaneStates& states, const std::uint8_t* const* lan
         groups[n].v[2] = _mm256_load_si256(reinterpret_cast<const Vector*>(states.C + Width * n));
         groups[n].v[3] = _mm256_load_si256(reinterpret_cast<const Vector*>(states.D + Width * n));
     }
+    const std::uint32_t* constants = MD5StepConstants;
+    __asm__("" : "+r"(constants));
     Vector words[Groups][16];
     for (std::size_t offset = 0; blocks > 0; --blocks, offset += 64) {
         for (std::size_t n = 0; n < Groups; ++n) {
+#pragma GCC unroll 4
             for (int q = 0; q < 4; ++q)
                 LoadQuarter(lanes + Width * n, offset, q, words[n]);
             for (std::size_t i = 0; i < Width; ++i)
@@ -130,7 +147,7 @@ AVX2_TARGET void RunGroups(MD5LaneStates& states, const std::uint8_t* const* lan
         Group start[Groups];
         for (std::size_t n = 0; n < Groups; ++n)
             start[n] = groups[n];
-        Steps<0>(groups, words, std::make_index_sequence<Groups>{});
+        Steps<0>(groups, words, constants, std::make_index_sequence<Groups>{});
         for (std::size_t n = 0; n < Groups; ++n)
             for (int k = 0; k < 4; ++k)
                 groups[n].v[k] = _mm256_add_epi32(groups[n].v[k], start[n].v[k]);

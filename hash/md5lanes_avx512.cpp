@@ -4,9 +4,12 @@
 // vpternlogd gives each of MD5's functions in one instruction and vprold the
 // rotation in one, so a step is six instructions, four of them on the chain
 // from b to the new value: some 8 cycles at the 2-cycle latency of the vector
-// instructions, 512 a block. One group leaves most units idle; each further
-// group fills them with an independent chain, and the 32 registers hold four
-// groups' states with room for their temporaries.
+// instructions. One group leaves most units idle; each further group fills
+// them with an independent chain, and the 32 registers hold four groups'
+// states with room for their temporaries. Measured against OpenSSL's
+// single-stream MD5 on blocks in the level 1 cache: one group 8.5 times its
+// throughput, two 15, three 21, four 26; on 4 MiB of messages in the level 3
+// cache four groups reach some 20.
 
 #include "md5_constants.h"
 #include "x86blocks.h"

@@ -4,9 +4,11 @@
 // Every vector instruction here waits some 2 cycles for its inputs against 1
 // for a scalar one, so a single group runs its steps' chain at about half
 // the scalar speed and leaves most units idle; independent groups fill them.
-// Three groups of four state registers leave four of the sixteen for the
-// temporaries; a fourth group would spill (measured: 3 x 4 lanes some 1.2
-// cycles a byte, 2 x 4 about 1.6, 1 x 4 about 2.9).
+// Measured on an AMD EPYC against OpenSSL's single-stream MD5 in the same
+// process: one group 1.7 times its throughput, two 3.5, three 4.2 to 4.4.
+// Three groups' states take twelve of the sixteen registers; a fourth group
+// spills and gained only some 2 % more, not worth a third more open messages
+// for a caller.
 
 #include "md5_constants.h"
 #include "x86blocks.h"
@@ -37,10 +39,15 @@ inline Vector Pinned(Vector x)
     return x;
 }
 
+// By 16 the rotation swaps the halves of each word: two word shuffles, which
+// unlike the shifts leave their source intact and need no copy of it.
 template <int S>
 inline Vector RotateLeft(Vector x)
 {
-    return _mm_or_si128(_mm_slli_epi32(x, S), _mm_srli_epi32(x, 32 - S));
+    if constexpr (S == 16)
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xB1), 0xB1);
+    else
+        return _mm_or_si128(_mm_slli_epi32(x, S), _mm_srli_epi32(x, 32 - S));
 }
 
 // One group's A, B, C and D; step i writes v[(4 - i % 4) % 4].
@@ -86,6 +93,7 @@ inline void Steps(Group* groups, const Vector (*words)[16], std::index_sequence<
 inline void LoadQuarter(const std::uint8_t* const* lanes, std::size_t offset, int q, Vector* words)
 {
     Vector r[4];
+#pragma GCC unroll 4
     for (std::size_t i = 0; i < Width; ++i)
         r[i] = _mm_loadu_si128(reinterpret_cast<const Vector*>(lanes[i] + offset + 16 * q));
     const Vector t0 = _mm_unpacklo_epi32(r[0], r[1]);
@@ -119,6 +127,7 @@ void RunGroups(MD5LaneStates& states, const std::uint8_t* const* lanes, std::siz
     Vector words[Groups][16];
     for (std::size_t offset = 0; blocks > 0; --blocks, offset += 64) {
         for (std::size_t n = 0; n < Groups; ++n) {
+#pragma GCC unroll 4
             for (int q = 0; q < 4; ++q)
                 LoadQuarter(lanes + Width * n, offset, q, words[n]);
             for (std::size_t i = 0; i < Width; ++i)

@@ -20,16 +20,14 @@
 #define X86_BLOCK_FUNCTIONS 0
 #endif
 
-// GCC for 64-bit Windows keeps the stack aligned to 16 bytes only, yet moves
-// 32-byte AVX values to and from it with instructions that fault unless they
-// are aligned to 32: there the AVX2 function is left out.
-#if X86_BLOCK_FUNCTIONS && !defined(_WIN32)
-#define X86_AVX2_BLOCK_FUNCTION 1
-#define X86_AVX512_LANE_FUNCTION 1
-#else
-#define X86_AVX2_BLOCK_FUNCTION 0
-#define X86_AVX512_LANE_FUNCTION 0
-#endif
+// The functions on AVX2 and AVX-512. GCC for 64-bit Windows keeps the stack
+// aligned to 16 bytes only, yet moves 32- and 64-byte values to and from it
+// with instructions that fault unless they are aligned to their size; there
+// the build has the assembler write every aligned vector move of these files
+// as its unaligned form, which never faults and is as fast on aligned data
+// (hash/CMakeLists.txt).
+#define X86_AVX2_BLOCK_FUNCTION X86_BLOCK_FUNCTIONS
+#define X86_AVX512_LANE_FUNCTION X86_BLOCK_FUNCTIONS
 
 #if X86_BLOCK_FUNCTIONS
 

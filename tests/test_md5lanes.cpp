@@ -3,7 +3,6 @@
 #include "hash/md5.h"
 #include "hash/md5lanes.h"
 #include "hash/mem_util.h"
-#include "hash/x86blocks.h"
 #include "md5lanes_scheduler.h"
 
 #include <gtest/gtest.h>
@@ -292,9 +291,8 @@ TEST_F(MD5LaneChoice, AvailableAsTheProcessorReports)
 {
     EXPECT_TRUE(MD5LaneFunctionAvailable(MD5LaneFunction::SSE2));
     EXPECT_EQ(MD5LaneFunctionAvailable(MD5LaneFunction::AVX2),
-              X86_AVX2_BLOCK_FUNCTION && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2"));
-    EXPECT_EQ(MD5LaneFunctionAvailable(MD5LaneFunction::AVX512),
-              X86_AVX512_LANE_FUNCTION && __builtin_cpu_supports("avx512f"));
+              __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2"));
+    EXPECT_EQ(MD5LaneFunctionAvailable(MD5LaneFunction::AVX512), __builtin_cpu_supports("avx512f") != 0);
 }
 #endif
 
