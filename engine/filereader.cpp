@@ -5,7 +5,6 @@
 #include "platform/fileaccess.h"
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -36,7 +35,7 @@ FileOutcome OutcomeOfOpen(OpenResult result)
 struct OpenFile {
     std::size_t index = 0;
     DigestFile handle;
-    std::optional<FileIdentity> before;
+    FileIdentity before;
     std::int64_t position = 0;
     bool started = false; // its first piece has been marked
 };
@@ -46,7 +45,7 @@ struct OpenFile {
 FileOutcome OutcomeAtEnd(const OpenFile& file)
 {
     const auto after = file.handle.Identity();
-    return file.before && after && *file.before == *after ? FileOutcome::Digested : FileOutcome::Changed;
+    return after && file.before == *after ? FileOutcome::Digested : FileOutcome::Changed;
 }
 
 // Opens file `index`; null with `outcome` set when it did not open.
@@ -59,7 +58,7 @@ std::unique_ptr<OpenFile> Open(const EngineJob& job, std::size_t index, FileOutc
         outcome = OutcomeOfOpen(opened);
         return nullptr;
     }
-    file->before = file->handle.Identity();
+    file->before = file->handle.IdentityAtOpening();
     return file;
 }
 

@@ -33,12 +33,18 @@ std::size_t BatchSize(std::size_t workers)
 // Several files are read at once unless one of them lies on a spinning disk,
 // whose heads would then jump from file to file: there one file at a time,
 // still read ahead of its hashing.
+// With MD5's lanes, a worker per group of lanes the files fill: a hasher
+// running half-empty groups does the work of a full one, and a core left to
+// the readers serves better.
 std::size_t WorkerCount(const EngineJob& job, bool rotational)
 {
     if (rotational)
         return 1;
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::min(cores, job.files.size());
+    std::size_t wanted = job.files.size();
+    if (job.descriptor->AlgorithmId == MD5AlgorithmId && MD5LaneCount() > 1)
+        wanted = (wanted + MD5LaneGroupWidth() - 1) / MD5LaneGroupWidth();
+    return std::clamp<std::size_t>(wanted, 1, cores);
 }
 
 // How many files each worker's reader keeps open for MD5's lanes: as many as
@@ -94,8 +100,8 @@ void RunJob(const std::shared_ptr<EngineJob>& job)
     job->bytesTotal = total;
 
     const std::size_t workers = WorkerCount(*job, rotational);
-    const std::size_t batchSize = BatchSize(std::max<std::size_t>(workers, 1));
-    const std::size_t lanes = LanesPerWorker(*job, std::max<std::size_t>(workers, 1), batchSize);
+    const std::size_t batchSize = BatchSize(workers);
+    const std::size_t lanes = LanesPerWorker(*job, workers, batchSize);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < workers; ++i) {
         auto channel = std::make_shared<BatchChannel>(BatchesPerWorker, batchSize);
