@@ -7,7 +7,7 @@
 // runs every side once, one after the other; the ratios printed are the
 // medians over the rounds of the peer's time over the engine's (above 1: the
 // engine is faster), and of the engine's time over the read-only pass's.
-// The engine's peak memory is the largest resident set of a child process
+// The engine's peak memory is the largest resident set of a fresh process
 // that runs one job.
 
 #include "compare.h"
@@ -97,14 +97,21 @@ double CommandSeconds(const std::vector<std::string>& command, const std::string
     return seconds;
 }
 
-// The largest resident set, in MiB, of a child process that runs `job`.
-template <class Job>
-double ChildPeakMiB(Job job)
+// The largest resident set, in MiB, of a fresh process of this program that
+// runs one job over `files` (none: the process's own start-up and an empty
+// job, the baseline).
+double JobProcessPeakMiB(const std::vector<std::string>& files)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        job();
-        ::_exit(0);
+    std::vector<std::string> command = {"/proc/self/exe", "--job"};
+    command.insert(command.end(), files.begin(), files.end());
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        std::fprintf(stderr, "cannot start a job process\n");
+        std::exit(1);
     }
     int status = 0;
     rusage usage{};
@@ -167,9 +174,9 @@ void RunCase(const Case& c, const fs::path& root)
                 c.name, Median(engine), total / Median(engine) / 1e6, Median(vsMd5sum), Median(vsXargs),
                 Median(vsOpenssl), Median(overReadOnly));
     if (c.peakMemory) {
-        const double idle = ChildPeakMiB([] {});
-        const double job = ChildPeakMiB([&] { EngineSeconds(paths, true); });
-        std::printf(" | peak RSS %.1f MiB (idle child %.1f MiB)", job, idle);
+        const double job = JobProcessPeakMiB(paths);
+        const double idle = JobProcessPeakMiB({});
+        std::printf(" | peak RSS %.1f MiB (an empty job %.1f MiB)", job, idle);
     }
     std::printf("\n");
     std::fflush(stdout);
@@ -180,6 +187,12 @@ void RunCase(const Case& c, const fs::path& root)
 
 int main(int argc, char** argv)
 {
+    // A process of its own for one job, whose peak memory the parent reads.
+    if (argc >= 2 && std::string(argv[1]) == "--job") {
+        StartHashUnits();
+        EngineSeconds(std::vector<std::string>(argv + 2, argv + argc), true);
+        return 0;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s FOLDER (on a real disk, not a tmpfs)\n", argv[0]);
         return 2;

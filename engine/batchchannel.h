@@ -36,7 +36,7 @@ struct Piece {
 // one slot of laneBytes per lane and each lane's piece is the next stretch of
 // the file that lane holds, so MD5 runs over all of them at once.
 struct Batch {
-    explicit Batch(std::size_t size) : bytes(std::make_unique<std::uint8_t[]>(size)), capacity(size) {}
+    explicit Batch(std::size_t size) : bytes(std::make_unique_for_overwrite<std::uint8_t[]>(size)), capacity(size) {}
     std::unique_ptr<std::uint8_t[]> bytes;
     std::size_t capacity;
     std::size_t used = 0;
