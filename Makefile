@@ -34,7 +34,7 @@ WINDOWS_APP_PACKAGES   := ninja-build dpkg-dev zip
 CHECK_WINDOWS_PACKAGES := fonts-wine xdotool imagemagick x11-utils
 WINDOWS_APP_BUILD      ?= build-windows-app
 
-.PHONY: all deps build test run bench clean fuzz check-memory package check-package test-windows windows check-windows
+.PHONY: all deps build test run bench clean fuzz check-memory test-tsan package check-package test-windows windows check-windows
 
 all: build
 
@@ -67,11 +67,15 @@ run: build
 
 # Each case runs ours and its peer alternately in one process and prints the
 # medians of the ratios; ours runs on each block function this CPU offers.
+# The many-files cases write their files (up to 2 GiB at a time) into the
+# build folder, on the disk, and remove them afterwards.
 bench: build
 	@echo "== Run 1: every case; OpenSSL uses whatever this CPU offers (SHA extensions, AVX2, ...)"
 	./$(BUILD)/bench/bench_hash
 	@echo "== Run 2: the SHA cases against OpenSSL's plain 64-bit code (its SSSE3, AVX, AVX2 and SHA-extension paths masked off)"
 	OPENSSL_ia32cap='~0x10000A0000000000:0' ./$(BUILD)/bench/bench_hash --benchmark_filter=SHA
+	@echo "== Run 3: whole engine jobs over many files against md5sum, xargs -P2 md5sum and openssl dgst"
+	./$(BUILD)/bench/bench_many_files $(BUILD)/bench-files
 
 # Fuzzing: every target of fuzz/ under ASan and UBSan for FUZZ_SECONDS each,
 # starting from its seed corpus in fuzz/corpus/<target>; new inputs are kept
@@ -110,6 +114,22 @@ check-memory: build
 	    LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
 	    valgrind --quiet --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
 	        $$t --gtest_brief=1 --gtest_filter="-$(MEMORY_SKIP)" || exit 1; \
+	done
+
+# The engine's threads and the file access under ThreadSanitizer: the Qt-free
+# layers built in their own folder, and the tests of the units that run
+# threads. Any data race or lock misuse fails the target.
+TSAN_BUILD ?= build-tsan
+TSAN_TESTS := test_fileaccess test_hashengine
+
+test-tsan: deps
+	@[ -f $(TSAN_BUILD)/CMakeCache.txt ] || \
+	    cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMD5_QT=OFF -DMD5_BUILD_BENCH=OFF -DMD5_TSAN=ON
+	cmake --build $(TSAN_BUILD) --target $(TSAN_TESTS) -j $(JOBS)
+	@for t in $(TSAN_TESTS); do \
+	    echo "== $$t"; \
+	    LANG=C.UTF-8 LC_ALL=C.UTF-8 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	        $(TSAN_BUILD)/tests/$$t --gtest_brief=1 || exit 1; \
 	done
 
 # The Debian package, built apart from the test build with Debian's own
@@ -168,4 +188,4 @@ check-windows: windows
 	windows/check.sh $(WINDOWS_APP_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(PACKAGE_BUILD) $(WINDOWS_BUILD) $(WINDOWS_APP_BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD) $(WINDOWS_BUILD) $(WINDOWS_APP_BUILD) $(TSAN_BUILD)

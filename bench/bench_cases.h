@@ -4,4 +4,5 @@
 // block functions this processor runs, so the hash units must have started.
 
 void RegisterMD5Cases();
+void RegisterMD5LaneCases();
 void RegisterSHACases();

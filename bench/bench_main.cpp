@@ -7,6 +7,7 @@ int main(int argc, char** argv)
 {
     StartHashUnits();
     RegisterMD5Cases();
+    RegisterMD5LaneCases();
     RegisterSHACases();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -34,6 +34,7 @@ Batch* BatchChannel::TakeEmpty(const EngineJob& job)
     Batch* batch = empty_.front();
     empty_.pop_front();
     batch->used = 0;
+    batch->laneBytes = 0;
     batch->pieces.clear();
     return batch;
 }

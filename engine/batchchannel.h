@@ -11,13 +11,16 @@ struct EngineJob;
 
 #include <condition_variable>
 #include <cstdint>
+#include <limits>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+inline constexpr std::size_t NoLane = std::numeric_limits<std::size_t>::max();
+
 // A stretch of one file's bytes in a batch, or a mark where a file starts or
-// ends. A file's pieces come in order, none of another file between them.
+// ends. Each file's pieces come in order.
 struct Piece {
     std::size_t file = 0;     // index in the job's list
     std::size_t offset = 0;   // in the batch's bytes
@@ -25,13 +28,19 @@ struct Piece {
     bool starts = false;      // the first piece of a file that opened: start a digest
     bool ends = false;        // the file's last piece: finish it with `outcome`
     FileOutcome outcome = FileOutcome::Digested;
+    std::size_t lane = NoLane; // the file's MD5 lane, in a batch of lanes
 };
 
+// In a batch of one stream, the pieces of one file follow each other, a file
+// whole before the next. In a batch of lanes (laneBytes > 0), the bytes are
+// one slot of laneBytes per lane and each lane's piece is the next stretch of
+// the file that lane holds, so MD5 runs over all of them at once.
 struct Batch {
-    explicit Batch(std::size_t size) : bytes(std::make_unique<std::uint8_t[]>(size)), capacity(size) {}
+    explicit Batch(std::size_t size) : bytes(std::make_unique_for_overwrite<std::uint8_t[]>(size)), capacity(size) {}
     std::unique_ptr<std::uint8_t[]> bytes;
     std::size_t capacity;
     std::size_t used = 0;
+    std::size_t laneBytes = 0;
     std::vector<Piece> pieces;
 };
 

@@ -2,51 +2,189 @@
 
 #include "job.h"
 
+#include "hash/md5.h"
+#include "hash/md5lanes.h"
+
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <map>
+#include <vector>
 
 namespace {
 
-void Digest(EngineJob& job, DigestContext& context, const Piece& piece, const std::uint8_t* bytes)
-{
-    const HashDescriptor& algorithm = *job.descriptor;
-    if (piece.starts)
-        algorithm.InitProc(context);
-    if (piece.length > 0) {
-        if (job.hooks.hash) {
-            // An add takes at most 2^31 - 1 bytes; batches are far smaller,
-            // but nothing here relies on it.
-            for (std::size_t done = 0; done < piece.length;) {
-                const std::size_t step = std::min<std::size_t>(piece.length - done, INT_MAX);
-                algorithm.UpdateProc(context, bytes + piece.offset + done, static_cast<std::int32_t>(step));
-                done += step;
-            }
+constexpr std::size_t BlockBytes = 64;
+
+// The running digests of one hasher: files on a single stream each with a
+// context of their own, and MD5 files in lanes.
+class Digester {
+public:
+    explicit Digester(EngineJob& job) : job_(job), algorithm_(*job.descriptor) {}
+
+    void Take(const Batch& batch)
+    {
+        if (batch.laneBytes > 0) {
+            TakeLanes(batch);
+            return;
         }
-        job.Hashed(piece.length);
+        for (const Piece& piece : batch.pieces) {
+            if (job_.Stopping())
+                return;
+            TakeOnStream(piece, batch.bytes.get() + piece.offset);
+        }
     }
-    if (!piece.ends)
-        return;
-    FileResult result;
-    result.index = piece.file;
-    result.outcome = piece.outcome;
-    if (piece.outcome == FileOutcome::Digested || piece.outcome == FileOutcome::Changed) {
-        algorithm.FinalProc(context, result.digest);
-        result.digestLength = algorithm.DigestLength;
+
+private:
+    struct Lane {
+        bool busy = false;
+        std::size_t file = 0;
+        std::uint64_t bytes = 0; // taken into the lane's state so far
+    };
+
+    void Add(DigestContext& context, const std::uint8_t* bytes, std::size_t length)
+    {
+        if (!job_.hooks.hash)
+            return;
+        // An add takes at most 2^31 - 1 bytes; pieces are far smaller, but
+        // nothing here relies on it.
+        for (std::size_t done = 0; done < length;) {
+            const std::size_t step = std::min<std::size_t>(length - done, INT_MAX);
+            algorithm_.UpdateProc(context, bytes + done, static_cast<std::int32_t>(step));
+            done += step;
+        }
     }
-    job.Report(result);
-}
+
+    void Report(std::size_t file, FileOutcome outcome, DigestContext* context)
+    {
+        FileResult result;
+        result.index = file;
+        result.outcome = outcome;
+        if (context && (outcome == FileOutcome::Digested || outcome == FileOutcome::Changed)) {
+            algorithm_.FinalProc(*context, result.digest);
+            result.digestLength = algorithm_.DigestLength;
+        }
+        job_.Report(result);
+    }
+
+    // A file's lane as a context on the single stream; the lane is free.
+    DigestContext& LeaveLane(std::size_t lane)
+    {
+        DigestContext& context = streams_[lanes_[lane].file];
+        MD5LaneToContext(states_, lane, lanes_[lane].bytes, context);
+        lanes_[lane].busy = false;
+        return context;
+    }
+
+    std::size_t LaneOf(std::size_t file) const
+    {
+        for (std::size_t lane = 0; lane < MD5MaxLanes; ++lane)
+            if (lanes_[lane].busy && lanes_[lane].file == file)
+                return lane;
+        return NoLane;
+    }
+
+    void TakeOnStream(const Piece& piece, const std::uint8_t* bytes)
+    {
+        if (piece.starts)
+            algorithm_.InitProc(streams_[piece.file]);
+        // A file that was in a lane goes on here.
+        if (const std::size_t lane = LaneOf(piece.file); lane != NoLane)
+            LeaveLane(lane);
+        const auto stream = streams_.find(piece.file);
+        if (piece.length > 0 && stream != streams_.end()) {
+            Add(stream->second, bytes, piece.length);
+            job_.Hashed(piece.length);
+        }
+        if (piece.ends) {
+            Report(piece.file, piece.outcome, stream != streams_.end() ? &stream->second : nullptr);
+            if (stream != streams_.end())
+                streams_.erase(stream);
+        }
+    }
+
+    // One batch of lanes: every lane's whole blocks in as few runs as the
+    // pieces' lengths allow. A lane whose piece is shorter than its slot (its
+    // file ends) leaves the runs once its own blocks are in, and its tail is
+    // finished on the single stream.
+    void TakeLanes(const Batch& batch)
+    {
+        std::vector<const Piece*> inLanes;
+        std::size_t lanesRun = 0;
+        for (const Piece& piece : batch.pieces) {
+            if (piece.lane == NoLane || streams_.count(piece.file) > 0) {
+                TakeOnStream(piece, batch.bytes.get() + piece.offset);
+                continue;
+            }
+            if (piece.starts) {
+                MD5LaneStart(states_, piece.lane);
+                lanes_[piece.lane] = {true, piece.file, 0};
+            }
+            inLanes.push_back(&piece);
+            lanesRun = std::max(lanesRun, piece.lane + 1);
+        }
+        // The block counts at which lanes leave, smallest first.
+        std::vector<std::size_t> stops;
+        for (const Piece* piece : inLanes)
+            stops.push_back(piece->length / BlockBytes);
+        std::sort(stops.begin(), stops.end());
+        stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+
+        std::size_t done = 0; // blocks of every remaining lane taken
+        for (const std::size_t stop : stops) {
+            if (job_.Stopping())
+                return;
+            if (stop > done && job_.hooks.hash) {
+                // Lanes without a piece here, or out already, run on their
+                // own slot's bytes to no purpose: each run covers lanes 0 to
+                // lanesRun - 1.
+                std::array<const std::uint8_t*, MD5MaxLanes> data{};
+                for (std::size_t lane = 0; lane < lanesRun; ++lane)
+                    data[lane] = batch.bytes.get() + lane * batch.laneBytes;
+                for (const Piece* piece : inLanes)
+                    if (piece->length / BlockBytes >= stop)
+                        data[piece->lane] += done * BlockBytes;
+                MD5LanesRun(states_, data.data(), lanesRun, stop - done);
+            }
+            for (const Piece* piece : inLanes)
+                if (piece->length / BlockBytes == stop)
+                    LeaveRun(*piece, batch);
+            done = stop;
+        }
+        for (const Piece* piece : inLanes)
+            job_.Hashed(piece->length);
+    }
+
+    // A lane whose blocks of this batch are all in: it stays in its lane
+    // when its whole slot was full and the file goes on; else its tail goes
+    // on the single stream, where the file ends (or, read short, goes on).
+    void LeaveRun(const Piece& piece, const Batch& batch)
+    {
+        const std::size_t whole = piece.length / BlockBytes * BlockBytes;
+        lanes_[piece.lane].bytes += whole;
+        if (whole == batch.laneBytes && !piece.ends)
+            return;
+        DigestContext& context = LeaveLane(piece.lane);
+        Add(context, batch.bytes.get() + piece.offset + whole, piece.length - whole);
+        if (piece.ends) {
+            Report(piece.file, piece.outcome, &context);
+            streams_.erase(piece.file);
+        }
+    }
+
+    EngineJob& job_;
+    const HashDescriptor& algorithm_;
+    std::map<std::size_t, DigestContext> streams_;
+    MD5LaneStates states_{};
+    std::array<Lane, MD5MaxLanes> lanes_{};
+};
 
 } // namespace
 
 void DigestPieces(const std::shared_ptr<EngineJob>& job, const std::shared_ptr<BatchChannel>& channel)
 {
-    DigestContext context{};
+    Digester digester(*job);
     while (Batch* batch = channel->TakeFull(*job)) {
-        for (const Piece& piece : batch->pieces) {
-            if (job->Stopping())
-                break;
-            Digest(*job, context, piece, batch->bytes.get());
-        }
+        digester.Take(*batch);
         channel->GiveBack(batch);
     }
 }

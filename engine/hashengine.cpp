@@ -60,5 +60,5 @@ void HashEngine::Stop()
 
 bool HashEngine::Running() const
 {
-    return job && !job->Ended();
+    return job && !job->Finished();
 }

@@ -62,6 +62,7 @@ void EngineJob::ReportProgress()
 
 void EngineJob::Finish()
 {
+    finished = true;
     const std::lock_guard lock(reportLock);
     ReportProgress();
     if (!stopped && callbacks.finished)

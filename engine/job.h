@@ -43,6 +43,8 @@ struct EngineJob {
     void Hashed(std::uint64_t bytes);
     // The final progress and `finished`.
     void Finish();
+    // Whether Finish has begun: the job no longer runs.
+    bool Finished() const { return finished.load(); }
 
     // Owner's thread: no callback runs once this returns. The callbacks are
     // destroyed here, on the owner's thread, not on whichever thread lets go
@@ -77,4 +79,5 @@ private:
     std::mutex endLock;
     std::condition_variable endSignal;
     std::atomic<bool> ended{false};
+    std::atomic<bool> finished{false};
 };

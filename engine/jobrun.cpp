@@ -5,6 +5,7 @@
 #include "filereader.h"
 #include "job.h"
 
+#include "hash/md5lanes.h"
 #include "platform/fileaccess.h"
 
 #include <algorithm>
@@ -32,12 +33,32 @@ std::size_t BatchSize(std::size_t workers)
 // Several files are read at once unless one of them lies on a spinning disk,
 // whose heads would then jump from file to file: there one file at a time,
 // still read ahead of its hashing.
+// With MD5's lanes, a worker per group of lanes the files fill: a hasher
+// running half-empty groups does the work of a full one, and a core left to
+// the readers serves better.
 std::size_t WorkerCount(const EngineJob& job, bool rotational)
 {
     if (rotational)
         return 1;
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::min(cores, job.files.size());
+    std::size_t wanted = job.files.size();
+    if (job.descriptor->AlgorithmId == MD5AlgorithmId && MD5LaneCount() > 1)
+        wanted = (wanted + MD5LaneGroupWidth() - 1) / MD5LaneGroupWidth();
+    return std::clamp<std::size_t>(wanted, 1, cores);
+}
+
+// How many files each worker's reader keeps open for MD5's lanes: as many as
+// one run takes, fewer when the list shared out among the workers is shorter
+// or a batch has no slot of LaneSlotUnit for more; 0 (one stream) when other
+// algorithms run, the processor has no lanes, or too few files are there for
+// lanes to pay.
+std::size_t LanesPerWorker(const EngineJob& job, std::size_t workers, std::size_t batchSize)
+{
+    if (job.descriptor->AlgorithmId != MD5AlgorithmId)
+        return 0;
+    const std::size_t share = (job.files.size() + workers - 1) / workers;
+    const std::size_t lanes = std::min({MD5LaneCount(), share, batchSize / LaneSlotUnit});
+    return lanes >= LeastLanesWorthARun ? lanes : 0;
 }
 
 // Every file no thread has taken yet, reported with `outcome`.
@@ -79,7 +100,8 @@ void RunJob(const std::shared_ptr<EngineJob>& job)
     job->bytesTotal = total;
 
     const std::size_t workers = WorkerCount(*job, rotational);
-    const std::size_t batchSize = BatchSize(std::max<std::size_t>(workers, 1));
+    const std::size_t batchSize = BatchSize(workers);
+    const std::size_t lanes = LanesPerWorker(*job, workers, batchSize);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < workers; ++i) {
         auto channel = std::make_shared<BatchChannel>(BatchesPerWorker, batchSize);
@@ -89,7 +111,7 @@ void RunJob(const std::shared_ptr<EngineJob>& job)
             break;
         }
         try {
-            threads.emplace_back(ReadFiles, job, channel);
+            threads.emplace_back(ReadFiles, job, channel, lanes);
         } catch (const std::system_error&) {
             // The hasher without its reader ends on the closed channel.
             channel->Close();

@@ -5,6 +5,7 @@ void ChooseBlockFunctions(BlockFunctions choice)
     ChooseSHA1BlockFunction(choice);
     ChooseSHA256BlockFunction(choice);
     ChooseSHA512BlockFunction(choice);
+    ChooseMD5LaneFunctions(choice);
 }
 
 const char* BlockFunctionName(HashAlgorithmId id)

@@ -4,7 +4,10 @@
 // portable one, plain C++ and the reference; on x86-64, SHA-1 and SHA-256
 // also have one on the SHA instructions and SHA-512 (with SHA-384) one with an
 // AVX2 message schedule. MD5 has the portable one only: a single MD5 stream is
-// bound by the chain of its steps, which no vector instruction shortens.
+// bound by the chain of its steps, which no vector instruction shortens. Many
+// MD5 streams at once run in the lanes of vector registers instead
+// (md5lanes.h): the choice here also picks that lane function, the portable
+// one or the widest this processor runs (SSE2, AVX2 or AVX-512).
 //
 // The choice is made once, by StartHashUnits, from what the processor
 // reports; nothing is decided per call. Tests and benchmarks choose again to
@@ -18,7 +21,7 @@ enum class BlockFunctions {
     Fastest,  // per algorithm, the fastest function this processor can run
 };
 
-// Sets the block function of every algorithm.
+// Sets the block function of every algorithm, and the MD5 lane function.
 void ChooseBlockFunctions(BlockFunctions choice);
 
 // The name of the block function algorithm `id` compresses with now:
@@ -36,6 +39,7 @@ struct BlockFunction {
 void ChooseSHA1BlockFunction(BlockFunctions choice);
 void ChooseSHA256BlockFunction(BlockFunctions choice);
 void ChooseSHA512BlockFunction(BlockFunctions choice);
+void ChooseMD5LaneFunctions(BlockFunctions choice);
 const char* SHA1BlockFunctionName();
 const char* SHA256BlockFunctionName();
 const char* SHA512BlockFunctionName();

@@ -1,25 +1,15 @@
 #include "md5.h"
 
 #include "byteorder.h"
+#include "md5_constants.h"
+#include "md5blocks.h"
 
 #include <bit>
 #include <cstring>
 
 namespace {
 
-// T[i] = floor(2^32 * abs(sin(i + 1))), RFC 1321 section 3.4.
-constexpr std::uint32_t T[64] = {
-    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
-    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
-    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
-    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
-    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
-    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
-    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
-    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391,
-};
-
-constexpr std::uint32_t InitialState[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+constexpr const auto& T = MD5StepConstants;
 
 // The auxiliary functions, written so that few operations wait for b, the
 // value each step computes last. F as ((c ^ d) & b) ^ d: two operations after b
@@ -47,6 +37,8 @@ inline std::uint32_t I(std::uint32_t b, std::uint32_t c, std::uint32_t d) { retu
 #define MD5_STEP_G(a, b, c, d, k, s, i) a = b + std::rotl(a + x[k] + T[i] + (c & ~d) + (d & b), s)
 #define MD5_STEP_H(a, b, c, d, k, s, i) a = b + std::rotl(a + x[k] + T[i] + H(b, c, d), s)
 #define MD5_STEP_I(a, b, c, d, k, s, i) a = b + std::rotl(a + x[k] + T[i] + I(b, c, d), s)
+
+} // namespace
 
 // The RFC 1321 block transform of `count` blocks of 64 bytes at `blocks`
 // into State[0..3], where they lie. A, B, C and D stay in registers from the
@@ -155,12 +147,10 @@ void MD5ProcessBlocks(DigestContext& context, const std::uint8_t* blocks, std::s
 #undef MD5_STEP_H
 #undef MD5_STEP_I
 
-} // namespace
-
 void MD5Start(DigestContext& context)
 {
     context = DigestContext{};
-    std::memcpy(context.State, InitialState, sizeof InitialState);
+    std::memcpy(context.State, MD5InitialState, sizeof MD5InitialState);
 }
 
 void MD5Add(DigestContext& context, const void* data, std::int32_t length)

@@ -1,12 +1,14 @@
 #pragma once
 
-// The block functions that run on instructions only some x86-64 processors
-// have, and the checks of whether this processor has them. They are built
+// The block functions and MD5 lane functions that run on instructions only
+// some x86-64 processors have, and the checks of whether this processor has
+// them. They are built
 // only for x86-64 with a compiler that offers the instructions as intrinsics
 // (GCC and clang, MinGW included); everywhere else only the portable
 // functions exist and X86_BLOCK_FUNCTIONS is 0.
 
 #include "hash.h"
+#include "md5lanekernel.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,14 +20,14 @@
 #define X86_BLOCK_FUNCTIONS 0
 #endif
 
-// GCC for 64-bit Windows keeps the stack aligned to 16 bytes only, yet moves
-// 32-byte AVX values to and from it with instructions that fault unless they
-// are aligned to 32: there the AVX2 function is left out.
-#if X86_BLOCK_FUNCTIONS && !defined(_WIN32)
-#define X86_AVX2_BLOCK_FUNCTION 1
-#else
-#define X86_AVX2_BLOCK_FUNCTION 0
-#endif
+// The functions on AVX2 and AVX-512. GCC for 64-bit Windows keeps the stack
+// aligned to 16 bytes only, yet moves 32- and 64-byte values to and from it
+// with instructions that fault unless they are aligned to their size; there
+// the build has the assembler write every aligned vector move of these files
+// as its unaligned form, which never faults and is as fast on aligned data
+// (hash/CMakeLists.txt).
+#define X86_AVX2_BLOCK_FUNCTION X86_BLOCK_FUNCTIONS
+#define X86_AVX512_LANE_FUNCTION X86_BLOCK_FUNCTIONS
 
 #if X86_BLOCK_FUNCTIONS
 
@@ -48,13 +50,27 @@ void LeaveLastBlockPending(DigestContext& context, const std::uint8_t* blocks, s
 void SHA1BlocksShaNi(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
 void SHA256BlocksShaNi(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
 
+// SSE2, which every x86-64 processor has.
+extern const MD5LaneKernel MD5LanesSse2;
+
 #endif
 
 #if X86_AVX2_BLOCK_FUNCTION
 
-// AVX2 and BMI2, usable by the operating system: SHA512BlocksAvx2 may run.
+// AVX2 and BMI2, usable by the operating system: SHA512BlocksAvx2 and
+// MD5LanesAvx2 may run.
 bool ProcessorHasAvx2();
 
 void SHA512BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
+extern const MD5LaneKernel MD5LanesAvx2;
+
+#endif
+
+#if X86_AVX512_LANE_FUNCTION
+
+// AVX-512 F, usable by the operating system: MD5LanesAvx512 may run.
+bool ProcessorHasAvx512();
+
+extern const MD5LaneKernel MD5LanesAvx512;
 
 #endif

@@ -4,6 +4,8 @@
 
 #include <cpuid.h>
 
+#include <cstdint>
+
 bool ProcessorHasShaNi()
 {
 #if defined(__clang__)
@@ -21,11 +23,44 @@ bool ProcessorHasShaNi()
 
 #if X86_AVX2_BLOCK_FUNCTION
 
+namespace {
+
+// Whether the operating system saves and restores all the register state
+// named by `components`, bits of XCR0: a processor may have AVX or AVX-512
+// while the system does not switch their registers between threads, and then
+// they must not be used. The compilers' own feature checks look at this too,
+// but not every version of every library behind them does, so it is read here.
+bool SystemSavesState(std::uint64_t components)
+{
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || (ecx & bit_OSXSAVE) == 0)
+        return false;
+    unsigned low = 0, high = 0;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    const std::uint64_t enabled = std::uint64_t{high} << 32 | low;
+    return (enabled & components) == components;
+}
+
+// XCR0: the XMM registers (bit 1) and the upper halves of the YMM ones (2);
+// for AVX-512 also the mask registers (5), the upper halves of ZMM0 to 15 (6)
+// and ZMM16 to 31 (7).
+constexpr std::uint64_t AvxState = 0x06;
+constexpr std::uint64_t Avx512State = AvxState | 0xE0;
+
+} // namespace
+
 bool ProcessorHasAvx2()
 {
-    // The compiler's check of AVX2 includes that the operating system saves
-    // the YMM registers.
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") && SystemSavesState(AvxState);
 }
+
+#if X86_AVX512_LANE_FUNCTION
+
+bool ProcessorHasAvx512()
+{
+    return __builtin_cpu_supports("avx512f") && SystemSavesState(Avx512State);
+}
+
+#endif
 
 #endif

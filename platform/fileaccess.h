@@ -77,10 +77,14 @@ public:
     // The file's size and modification time as the system states them now;
     // nothing when it cannot say.
     std::optional<FileIdentity> Identity() const;
+    // The same, as the system stated them when the file was opened (the
+    // opening asks anyway, whether it is a plain file).
+    const FileIdentity& IdentityAtOpening() const { return opened_; }
 
 private:
     NativeFile file_{};
     bool open_ = false;
+    FileIdentity opened_;
 };
 
 // What a file looks like before it is opened: whether it is there, the size

@@ -15,6 +15,16 @@ std::int64_t SystemFileRead(NativeFile file, void* buffer, std::size_t count, st
     return errno == EINTR ? ReadInterrupted : ReadFailed;
 }
 
+namespace {
+
+FileIdentity IdentityOf(const struct stat& info)
+{
+    return {static_cast<std::uint64_t>(info.st_size),
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+} // namespace
+
 DigestFile::~DigestFile()
 {
     Close();
@@ -59,6 +69,7 @@ OpenResult DigestFile::Open(const std::string& utf8Name)
         return OpenResult::NotAFile;
     }
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    opened_ = IdentityOf(info);
     file_ = fd;
     open_ = true;
     return OpenResult::Opened;
@@ -69,8 +80,7 @@ std::optional<FileIdentity> DigestFile::Identity() const
     struct stat info {};
     if (!open_ || ::fstat(file_, &info) != 0)
         return std::nullopt;
-    return FileIdentity{static_cast<std::uint64_t>(info.st_size),
-                        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+    return IdentityOf(info);
 }
 
 namespace {

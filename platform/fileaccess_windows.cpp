@@ -31,6 +31,13 @@ std::wstring SystemName(const std::string& utf8Name)
     return WindowsOpenPath(*wideName);
 }
 
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info)
+{
+    return {(std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow,
+            static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                      info.ftLastWriteTime.dwLowDateTime)};
+}
+
 bool IsFolder(const std::wstring& path)
 {
     const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -82,6 +89,7 @@ OpenResult DigestFile::Open(const std::string& utf8Name)
         CloseHandle(file);
         return OpenResult::NotAFile;
     }
+    opened_ = IdentityOf(info);
     file_ = file;
     open_ = true;
     return OpenResult::Opened;
@@ -92,9 +100,7 @@ std::optional<FileIdentity> DigestFile::Identity() const
     BY_HANDLE_FILE_INFORMATION info{};
     if (!open_ || !GetFileInformationByHandle(static_cast<HANDLE>(file_), &info))
         return std::nullopt;
-    return FileIdentity{(std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow,
-                        static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
-                                                  info.ftLastWriteTime.dwLowDateTime)};
+    return IdentityOf(info);
 }
 
 namespace {

@@ -57,6 +57,7 @@ TEST_F(FileAccessTest, IdentityFollowsSizeAndModification)
     const auto before = file.Identity();
     ASSERT_TRUE(before);
     EXPECT_EQ(before->size, 3u);
+    EXPECT_EQ(file.IdentityAtOpening(), *before);
     EXPECT_EQ(file.Identity(), before);
     std::ofstream(PathOfUtf8(path), std::ios::binary | std::ios::app) << "d";
     const auto grown = file.Identity();
@@ -67,6 +68,7 @@ TEST_F(FileAccessTest, IdentityFollowsSizeAndModification)
     ASSERT_TRUE(touched);
     EXPECT_EQ(touched->size, 4u);
     EXPECT_NE(touched->modified, grown->modified);
+    EXPECT_EQ(file.IdentityAtOpening(), *before);
 }
 
 TEST_F(FileAccessTest, SurveyGivesPresenceAndClaimedSize)

@@ -8,7 +8,6 @@
 #include "hash/sha256.h"
 #include "hash/sha384.h"
 #include "hash/sha512.h"
-#include "hash/x86blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -257,8 +256,7 @@ TEST_F(HashRegistryTest, PortableBlockFunctionsCanBeForcedAndStartUpChoosesAgain
 TEST_F(HashRegistryTest, StartUpPicksTheBlockFunctionsThisProcessorRuns)
 {
     const bool shaNi = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
-    // The AVX2 function is not built everywhere (not for Windows).
-    const bool avx2 = X86_AVX2_BLOCK_FUNCTION && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+    const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
     const std::string shaFamily = shaNi ? "SHA-NI" : "portable";
     const std::string sha512Family = avx2 ? "AVX2" : "portable";
     EXPECT_EQ(BlockFunctionName(MD5AlgorithmId), std::string("portable"));

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -78,6 +79,47 @@ TEST_F(HashEngineTest, Md5DigestsEqualMd5sumAndFileMD5AtTheirIndexes)
     }
     EXPECT_EQ(record.fileDoneAfterFinished, 0);
     EXPECT_FALSE(engine.Running());
+}
+
+// Reads that deliver at most 1000 bytes, as kernel files deliver theirs: no
+// piece then ends on a block edge.
+std::int64_t ShortRead(NativeFile file, void* buffer, std::size_t count, std::int64_t offset)
+{
+    return SystemFileRead(file, buffer, std::min<std::size_t>(count, 1000), offset);
+}
+
+// Many files at once go through MD5's lanes, several in each run: sizes
+// around blocks, lane slots and batches, files ending while others go on,
+// and files missing between them, read whole or in short pieces.
+TEST_F(HashEngineTest, ManyFilesOfEverySizeAgreeWithFileMD5)
+{
+    const std::size_t edges[] = {0, 1, 63, 64, 65, 4095, 4096, 4097, 65535, 65536, 65537, 300000, 2 * MiB + 100};
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < 150; ++i) {
+        if (i % 37 == 5)
+            files.push_back(Utf8(dir_ / "missing"));
+        else
+            files.push_back(Write("n" + std::to_string(i), Pattern(edges[i % std::size(edges)] + i / 13, i)));
+    }
+    for (const FileReadFunction read : {FileReadFunction{SystemFileRead}, FileReadFunction{ShortRead}}) {
+        EngineHooks hooks;
+        hooks.read = read;
+        SetEngineHooks(hooks);
+        JobRecord record;
+        HashEngine engine;
+        engine.Start(files, MD5AlgorithmId, record.Callbacks());
+        ASSERT_TRUE(record.WaitForFinish());
+        const auto results = record.ByIndex();
+        ASSERT_EQ(results.size(), files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (i % 37 == 5) {
+                EXPECT_EQ(results.at(i).outcome, FileOutcome::Missing) << i;
+                continue;
+            }
+            EXPECT_EQ(results.at(i).outcome, FileOutcome::Digested) << i;
+            EXPECT_EQ(HexOf(results.at(i)), FileMD5(files[i])) << i;
+        }
+    }
 }
 
 TEST_F(HashEngineTest, FilesThatCannotBeDigestedAreToldApartAmongOthers)
@@ -193,10 +235,10 @@ TEST_F(HashEngineTest, FinalProgressHoldsTheJobsFigures)
     }
 }
 
-// A read that waits at a chosen call until the test lets it go, so a job can
-// be caught at a known stage; counts the reads still under way.
-std::atomic<int> g_reads{0};
-std::atomic<int> g_holdAt{0}; // the read (counting from 1) that waits; 0: none
+// A read that waits, the first time a read starts at or past a chosen byte,
+// until the test lets it go, so a job can be caught at a known stage; counts
+// the reads still under way.
+std::atomic<std::int64_t> g_holdFrom{0}; // 0: no read waits
 std::atomic<bool> g_held{false};
 std::atomic<bool> g_release{false};
 std::atomic<int> g_readsUnderWay{0};
@@ -204,8 +246,7 @@ std::atomic<int> g_readsUnderWay{0};
 std::int64_t HoldingRead(NativeFile file, void* buffer, std::size_t count, std::int64_t offset)
 {
     ++g_readsUnderWay;
-    if (++g_reads == g_holdAt) {
-        g_held = true;
+    if (g_holdFrom > 0 && offset >= g_holdFrom && !g_held.exchange(true)) {
         while (!g_release)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -214,10 +255,9 @@ std::int64_t HoldingRead(NativeFile file, void* buffer, std::size_t count, std::
     return got;
 }
 
-void HoldReadNumber(int number)
+void HoldReadFrom(std::int64_t offset)
 {
-    g_reads = 0;
-    g_holdAt = number;
+    g_holdFrom = offset;
     g_held = false;
     g_release = false;
     EngineHooks hooks;
@@ -249,36 +289,38 @@ enum class Ending { Stop, StopTwice, Destroy, Restart };
 
 TEST_F(HashEngineTest, NoCallbackRunsOnceStopOrTheDestructorHasReturned)
 {
+    // Small files that are done long before the big one's third MiB is read.
     std::vector<std::string> bigFile = {Write("big", Pattern(8 * MiB + 3, 5))};
     std::vector<std::string> manyFiles;
-    for (int i = 0; i < 40; ++i)
-        manyFiles.push_back(Write("m" + std::to_string(i), Pattern(600 * 1024, i)));
+    for (int i = 0; i < 12; ++i)
+        manyFiles.push_back(Write("m" + std::to_string(i), Pattern(1000 + i, i)));
+    manyFiles.push_back(bigFile[0]);
 
     struct Case {
         const char* what;
         const std::vector<std::string>& files;
-        int holdAt;         // 0: the job is not held
+        std::int64_t holdFrom; // 0: the job is not held
         bool awaitAResult;  // stop only once some file was reported
         bool awaitFinished; // stop after the job's end
         Ending ending;
     };
     const Case cases[] = {
         {"before any file", manyFiles, 0, false, false, Ending::Stop},
-        {"mid-file", bigFile, 3, false, false, Ending::Stop},
-        {"between files", manyFiles, 30, true, false, Ending::Stop},
+        {"mid-file", bigFile, 2 * MiB, false, false, Ending::Stop},
+        {"between files", manyFiles, 2 * MiB, true, false, Ending::Stop},
         {"after the end", manyFiles, 0, false, true, Ending::Stop},
-        {"stopped twice", bigFile, 3, false, false, Ending::StopTwice},
-        {"destroyed mid-file", bigFile, 3, false, false, Ending::Destroy},
+        {"stopped twice", bigFile, 2 * MiB, false, false, Ending::StopTwice},
+        {"destroyed mid-file", bigFile, 2 * MiB, false, false, Ending::Destroy},
         {"destroyed before any file", manyFiles, 0, false, false, Ending::Destroy},
-        {"started again after a stop", manyFiles, 30, true, false, Ending::Restart},
+        {"started again after a stop", manyFiles, 2 * MiB, true, false, Ending::Restart},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        HoldReadNumber(c.holdAt);
+        HoldReadFrom(c.holdFrom);
         JobRecord record;
         auto engine = std::make_unique<HashEngine>();
         engine->Start(c.files, MD5AlgorithmId, record.Callbacks());
-        if (c.holdAt > 0) {
+        if (c.holdFrom > 0) {
             ASSERT_TRUE(WaitUntilHeld());
         }
         if (c.awaitAResult) {
@@ -331,7 +373,7 @@ TEST_F(HashEngineTest, StartWhileRunningReplacesTheJob)
 {
     const std::vector<std::string> first = {Write("big", Pattern(8 * MiB, 9))};
     const std::vector<std::string> second = {Write("a", "abc"), Write("b", Pattern(2 * MiB + 1, 3))};
-    HoldReadNumber(2);
+    HoldReadFrom(MiB);
     JobRecord old;
     HashEngine engine;
     engine.Start(first, MD5AlgorithmId, old.Callbacks());

@@ -1,0 +1,212 @@
+// Many files: the wall time of whole HashEngine MD5 jobs against the
+// command-line peers on the same files in the same run: md5sum with every
+// file in one process, xargs running two md5sum processes, openssl dgst, and
+// the engine's own reads without hashing. The files are made in a folder on
+// the disk named on the command line (a tmpfs would hide the reading) and
+// read once first, so every side reads them from the page cache. Each round
+// runs every side once, one after the other; the ratios printed are the
+// medians over the rounds of the peer's time over the engine's (above 1: the
+// engine is faster), and of the engine's time over the read-only pass's.
+// The engine's peak memory is the largest resident set of a fresh process
+// that runs one job.
+
+#include "compare.h"
+
+#include "engine/enginehooks.h"
+#include "engine/hashengine.h"
+#include "hash/hashunits.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The engine's MD5 job over `files`, from Start to finished.
+double EngineSeconds(const std::vector<std::string>& files, bool hash)
+{
+    EngineHooks hooks;
+    hooks.hash = hash;
+    SetEngineHooks(hooks);
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    JobCallbacks callbacks;
+    callbacks.finished = [&] {
+        const std::lock_guard guard(lock);
+        finished = true;
+        done.notify_all();
+    };
+    const auto start = Clock::now();
+    HashEngine engine;
+    engine.Start(files, MD5AlgorithmId, callbacks);
+    std::unique_lock guard(lock);
+    done.wait(guard, [&] { return finished; });
+    const double seconds = SecondsSince(start);
+    SetEngineHooks(EngineHooks{});
+    return seconds;
+}
+
+// Runs `command` in `folder` with its output thrown away; the wall time.
+double CommandSeconds(const std::vector<std::string>& command, const std::string& folder)
+{
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    const auto start = Clock::now();
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        std::fprintf(stderr, "cannot run %s\n", argv[0]);
+        std::exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const double seconds = SecondsSince(start);
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", argv[0]);
+        std::exit(1);
+    }
+    return seconds;
+}
+
+// The largest resident set, in MiB, of a fresh process of this program that
+// runs one job over `files` (none: the process's own start-up and an empty
+// job, the baseline).
+double JobProcessPeakMiB(const std::vector<std::string>& files)
+{
+    std::vector<std::string> command = {"/proc/self/exe", "--job"};
+    command.insert(command.end(), files.begin(), files.end());
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        std::fprintf(stderr, "cannot start a job process\n");
+        std::exit(1);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+struct Case {
+    const char* name;
+    std::size_t files;
+    std::size_t bytes;
+    int rounds;
+    bool peakMemory;
+};
+
+void RunCase(const Case& c, const fs::path& root)
+{
+    const fs::path folder = root / "many-files";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::vector<std::string> names, paths;
+    {
+        std::vector<char> content(c.bytes);
+        for (std::size_t i = 0; i < c.files; ++i) {
+            for (std::size_t j = 0; j < content.size(); j += 512)
+                content[j] = static_cast<char>(i * 31 + j / 512);
+            names.push_back("f" + std::to_string(i));
+            paths.push_back((folder / names.back()).string());
+            std::ofstream(paths.back(), std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
+        }
+    }
+    {
+        std::ofstream list(folder / "list");
+        for (const std::string& name : names)
+            list << name << '\n';
+    }
+    // Read once, so every side finds the files in the page cache.
+    EngineSeconds(paths, false);
+
+    std::vector<std::string> md5sum = {"md5sum"}, openssl = {"openssl", "dgst", "-md5"};
+    md5sum.insert(md5sum.end(), names.begin(), names.end());
+    openssl.insert(openssl.end(), names.begin(), names.end());
+    // Two md5sum processes, each with half the files (one process alone
+    // would take them all).
+    const std::vector<std::string> xargs = {"xargs", "-a", "list", "-P2", "-n", std::to_string((c.files + 1) / 2),
+                                            "md5sum"};
+
+    std::vector<double> engine, vsMd5sum, vsXargs, vsOpenssl, overReadOnly;
+    for (int round = 0; round < c.rounds; ++round) {
+        const double ours = EngineSeconds(paths, true);
+        engine.push_back(ours);
+        vsMd5sum.push_back(CommandSeconds(md5sum, folder.string()) / ours);
+        vsXargs.push_back(CommandSeconds(xargs, folder.string()) / ours);
+        vsOpenssl.push_back(CommandSeconds(openssl, folder.string()) / ours);
+        overReadOnly.push_back(ours / EngineSeconds(paths, false));
+    }
+    const double total = static_cast<double>(c.files) * static_cast<double>(c.bytes);
+    std::printf("%-18s engine %7.3f s %7.0f MB/s | vs md5sum %6.2fx | vs xargs -P2 md5sum %6.2fx | "
+                "vs openssl dgst %6.2fx | engine / read-only pass %5.2f",
+                c.name, Median(engine), total / Median(engine) / 1e6, Median(vsMd5sum), Median(vsXargs),
+                Median(vsOpenssl), Median(overReadOnly));
+    if (c.peakMemory) {
+        const double job = JobProcessPeakMiB(paths);
+        const double idle = JobProcessPeakMiB({});
+        std::printf(" | peak RSS %.1f MiB (an empty job %.1f MiB)", job, idle);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+    fs::remove_all(folder);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A process of its own for one job, whose peak memory the parent reads.
+    if (argc >= 2 && std::string(argv[1]) == "--job") {
+        StartHashUnits();
+        EngineSeconds(std::vector<std::string>(argv + 2, argv + argc), true);
+        return 0;
+    }
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER (on a real disk, not a tmpfs)\n", argv[0]);
+        return 2;
+    }
+    StartHashUnits();
+    constexpr std::size_t KiB = 1024, MiB = 1024 * KiB;
+    const Case cases[] = {
+        {"1,000 x 1 MiB", 1000, MiB, 5, true},
+        {"16 x 128 MiB", 16, 128 * MiB, 3, false},
+        {"20,000 x 4 KiB", 20000, 4 * KiB, 5, false},
+        {"1 x 2 GiB", 1, 2048 * MiB, 3, true},
+    };
+    std::printf("Many files, MD5: medians over the rounds; ratios above 1: the engine is faster\n");
+    for (const Case& c : cases)
+        RunCase(c, argv[1]);
+    return 0;
+}

@@ -1,0 +1,101 @@
+// The MD5 lane functions beside OpenSSL's single-stream MD5: each lane
+// function available here hashes as many messages of 64 KiB as it has lanes,
+// all at once, and OpenSSL hashes the same messages one after the other. The
+// ratio is the lanes' throughput on one core over a single stream's. All the
+// messages together (4 MiB at most) stay in the processor's caches.
+
+#include "bench_cases.h"
+
+#include "compare.h"
+
+#include "hash/blockfunctions.h"
+#include "hash/md5.h"
+#include "hash/md5lanes.h"
+
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t MessageSize = 64 * 1024;
+constexpr int LaneRounds = 201;
+
+// Each message starts one cache line further into its page than the one
+// before. Messages exactly 64 KiB apart would put every lane's current block
+// in the same few sets of the level 1 and 2 caches, which then evict the
+// blocks fetched ahead before they are hashed (measured some 30 % slower
+// with 64 lanes).
+constexpr std::size_t Stagger = 64;
+
+void CompareLanes(benchmark::State& state, MD5LaneFunction function)
+{
+    ChooseMD5LaneFunction(function);
+    const std::size_t lanes = MD5LaneCount();
+    std::vector<std::uint8_t> bytes(lanes * MessageSize + lanes * Stagger);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
+    std::vector<const std::uint8_t*> messages;
+    for (std::size_t i = 0; i < lanes; ++i)
+        messages.push_back(bytes.data() + i * (MessageSize + Stagger));
+
+    MD5LaneStates states;
+    std::vector<std::array<std::uint8_t, 16>> ours(lanes), peers(lanes);
+    auto runOurs = [&] {
+        const double start = ThreadCpuSeconds();
+        for (std::size_t i = 0; i < lanes; ++i)
+            MD5LaneStart(states, i);
+        MD5LanesRun(states, messages.data(), lanes, MessageSize / 64);
+        for (std::size_t i = 0; i < lanes; ++i) {
+            DigestContext context;
+            MD5LaneToContext(states, i, MessageSize, context);
+            MD5FinishDigest(context, ours[i]);
+        }
+        benchmark::ClobberMemory();
+        return ThreadCpuSeconds() - start;
+    };
+    EVP_MD_CTX* peer = EVP_MD_CTX_new();
+    auto runPeer = [&] {
+        const double start = ThreadCpuSeconds();
+        for (std::size_t i = 0; i < lanes; ++i) {
+            EVP_DigestInit_ex(peer, EVP_md5(), nullptr);
+            EVP_DigestUpdate(peer, messages[i], MessageSize);
+            EVP_DigestFinal_ex(peer, peers[i].data(), nullptr);
+        }
+        benchmark::ClobberMemory();
+        return ThreadCpuSeconds() - start;
+    };
+    runOurs(); // one round unmeasured, to warm caches and clocks
+    runPeer();
+    if (ours != peers)
+        state.SkipWithError("the lanes' digests differ from OpenSSL's");
+    else
+        CompareAlternately(state, LaneRounds, static_cast<double>(lanes * MessageSize), runOurs, runPeer);
+    EVP_MD_CTX_free(peer);
+    ChooseBlockFunctions(BlockFunctions::Fastest);
+}
+
+} // namespace
+
+// Registers "MD5Lanes_64KiB/<lane function> x<lanes> vs openssl" for every
+// lane function this processor runs.
+void RegisterMD5LaneCases()
+{
+    for (MD5LaneFunction function : {MD5LaneFunction::Portable, MD5LaneFunction::SSE2, MD5LaneFunction::AVX2,
+                                     MD5LaneFunction::AVX512}) {
+        if (!MD5LaneFunctionAvailable(function))
+            continue;
+        ChooseMD5LaneFunction(function);
+        const std::string name =
+            std::string("MD5Lanes_64KiB/") + MD5LaneFunctionName() + " x" + std::to_string(MD5LaneCount()) + " vs openssl";
+        benchmark::RegisterBenchmark(name.c_str(), [function](benchmark::State& state) {
+            CompareLanes(state, function);
+        })->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    }
+    ChooseBlockFunctions(BlockFunctions::Fastest);
+}
