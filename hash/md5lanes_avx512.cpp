@@ -19,10 +19,14 @@
 // GCC 12 warns that the unused source of the AVX-512 intrinsics that have no
 // mask is used uninitialised: they pass _mm512_undefined_epi32() with an
 // all-ones mask, which never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 #pragma GCC diagnostic pop
+#else
+#include <immintrin.h>
+#endif
 
 #include <cstdint>
 #include <utility>
@@ -79,11 +83,15 @@ template <int I>
 AVX512_INLINE void Step(Group& g, Vector& sum, const Vector* words, const std::uint32_t* constants)
 {
     constexpr int a = (4 - I % 4) % 4, b = (a + 1) % 4, c = (a + 2) % 4, d = (a + 3) % 4;
+    // Named constants: unoptimised, GCC passes a call of a constexpr function
+    // as it stands, and the instructions take only immediates.
+    constexpr int function = FunctionTable[I / 16];
+    constexpr int rotation = MD5StepRotation(I);
     const Vector thisSum = sum;
     if constexpr (I < 63)
         sum = SumAhead<I + 1>(g.v[d], words, constants);
-    const Vector f = _mm512_ternarylogic_epi32(g.v[d], g.v[b], g.v[c], FunctionTable[I / 16]);
-    g.v[a] = _mm512_add_epi32(g.v[b], _mm512_rol_epi32(_mm512_add_epi32(thisSum, f), MD5StepRotation(I)));
+    const Vector f = _mm512_ternarylogic_epi32(g.v[d], g.v[b], g.v[c], function);
+    g.v[a] = _mm512_add_epi32(g.v[b], _mm512_rol_epi32(_mm512_add_epi32(thisSum, f), rotation));
 }
 
 // Step I of every group, then the steps after it.

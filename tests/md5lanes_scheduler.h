@@ -37,9 +37,9 @@ inline MD5Digest SingleStreamMD5(const LaneMessage& message)
 // The digest of every message, in order, hashed with the chosen lane function
 // in `lanes` lanes (1 to MD5LaneCount()). Each run takes the blocks the lane
 // nearest its message's end has left, at most `maxBlocksPerRun`, and only the
-// lanes up to the last busy one; a busy lane further on keeps lanes without a
-// message behind it busy hashing its data. The pointers past those lanes are
-// null, so a run that read them would crash.
+// lanes up to the last busy one; lanes below it that have no message left
+// hash that lane's data. The pointers past the last busy lane are null, so a
+// run that read them would crash.
 inline std::vector<MD5Digest> HashInLanes(const std::vector<LaneMessage>& messages, std::size_t lanes,
                                           std::size_t maxBlocksPerRun)
 {
