@@ -11,6 +11,9 @@ struct EngineHooks {
     // Off: the files are read as ever but not hashed (their digests are then
     // meaningless), so benchmarks can tell reading from hashing.
     bool hash = true;
+    // On: every file counts as lying on a rotational disk, so tests can take
+    // that path on any machine.
+    bool everyDiskRotational = false;
 };
 
 // The hooks of the jobs started from now on (the owner's thread only).

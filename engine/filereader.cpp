@@ -31,6 +31,22 @@ FileOutcome OutcomeOfOpen(OpenResult result)
     }
 }
 
+// The next piece of `file` at `position`. On a rotational disk a piece the
+// system holds in memory is taken at once; one that must come from the disk
+// waits for the job's disk turn, so the heads serve one file at a time.
+std::int64_t ReadNext(const EngineJob& job, NativeFile file, void* buffer, std::size_t count, std::int64_t position)
+{
+    if (!job.rotational)
+        return ReadPiece(file, job.hooks.read, buffer, count, position);
+    if (job.hooks.read == SystemFileRead) {
+        const std::int64_t cached = SystemFileReadIfCached(file, buffer, count, position);
+        if (cached >= 0)
+            return cached;
+    }
+    const std::lock_guard turn(job.diskTurn);
+    return ReadPiece(file, job.hooks.read, buffer, count, position);
+}
+
 // A file being read: where the next read starts, and its identity at opening.
 struct OpenFile {
     std::size_t index = 0;
@@ -109,9 +125,8 @@ bool ReadRest(EngineJob& job, Filler& filler, OpenFile& file)
     for (;;) {
         if (job.Stopping() || !(batch = filler.Current()))
             return false;
-        const std::int64_t delivered = ReadPiece(file.handle.Native(), job.hooks.read,
-                                                 batch->bytes.get() + batch->used, batch->capacity - batch->used,
-                                                 file.position);
+        const std::int64_t delivered = ReadNext(job, file.handle.Native(), batch->bytes.get() + batch->used,
+                                                batch->capacity - batch->used, file.position);
         if (delivered < 0) {
             filler.Mark({file.index, 0, 0, false, true, FileOutcome::Unreadable});
             return true;
@@ -153,8 +168,8 @@ bool ReadIntoLane(const EngineJob& job, Batch& batch, std::size_t lane, OpenFile
     file.started = true;
     for (;;) {
         const std::int64_t delivered =
-            ReadPiece(file.handle.Native(), job.hooks.read, batch.bytes.get() + offset + piece.length,
-                      batch.laneBytes - piece.length, file.position);
+            ReadNext(job, file.handle.Native(), batch.bytes.get() + offset + piece.length,
+                     batch.laneBytes - piece.length, file.position);
         if (delivered < 0) {
             piece.ends = true;
             piece.outcome = FileOutcome::Unreadable;

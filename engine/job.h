@@ -59,6 +59,13 @@ struct EngineJob {
 
     std::atomic<std::uint64_t> bytesTotal{0};
 
+    // Whether a file of the job lies on a rotational disk: set before the
+    // workers start. Then the readers take turns at the disk, one read at a
+    // time (diskTurn), so its heads stay on one file; what the system holds
+    // in memory already they read at once, side by side.
+    bool rotational = false;
+    mutable std::mutex diskTurn;
+
     // The job's first thread, which the owner's thread joins once it has
     // ended or detaches, left to end on its own.
     std::thread thread;

@@ -30,16 +30,14 @@ std::size_t BatchSize(std::size_t workers)
     return std::clamp<std::size_t>(share / SmallestBatch * SmallestBatch, SmallestBatch, LargestBatch);
 }
 
-// Several files are read at once unless one of them lies on a spinning disk,
-// whose heads would then jump from file to file: there one file at a time,
-// still read ahead of its hashing.
+// Several files are read at once, on a spinning disk too: there the readers
+// take turns for the reads that go to the disk (filereader.cpp), so only
+// files in the system's memory are read side by side.
 // With MD5's lanes, a worker per group of lanes the files fill: a hasher
 // running half-empty groups does the work of a full one, and a core left to
 // the readers serves better.
-std::size_t WorkerCount(const EngineJob& job, bool rotational)
+std::size_t WorkerCount(const EngineJob& job)
 {
-    if (rotational)
-        return 1;
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     std::size_t wanted = job.files.size();
     if (job.descriptor->AlgorithmId == MD5AlgorithmId && MD5LaneCount() > 1)
@@ -95,11 +93,12 @@ void RunJob(const std::shared_ptr<EngineJob>& job)
             return;
         const FileFacts facts = survey.LookUp(name);
         total += facts.size;
-        rotational = rotational || (facts.found && facts.rotational);
+        rotational = rotational || (facts.found && facts.rotational) || job->hooks.everyDiskRotational;
     }
     job->bytesTotal = total;
 
-    const std::size_t workers = WorkerCount(*job, rotational);
+    job->rotational = rotational;
+    const std::size_t workers = WorkerCount(*job);
     const std::size_t batchSize = BatchSize(workers);
     const std::size_t lanes = LanesPerWorker(*job, workers, batchSize);
     std::vector<std::thread> threads;

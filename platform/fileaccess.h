@@ -32,6 +32,17 @@ using FileReadFunction = std::int64_t (*)(NativeFile file, void* buffer, std::si
 // OVERLAPPED), which leaves the file's own position alone.
 std::int64_t SystemFileRead(NativeFile file, void* buffer, std::size_t count, std::int64_t offset);
 
+// What SystemFileReadIfCached gives for bytes the system would first have to
+// fetch from the disk.
+inline constexpr std::int64_t ReadWouldWait = -3;
+
+// SystemFileRead of bytes the system already holds in memory only: what it
+// holds from `offset` on (0 at the end of the file), or ReadWouldWait when
+// the read would wait for the disk. Also ReadWouldWait for any failure and
+// wherever the system cannot read this way (Windows): the caller then reads
+// the ordinary way, with its retries.
+std::int64_t SystemFileReadIfCached(NativeFile file, void* buffer, std::size_t count, std::int64_t offset);
+
 // The next piece of a file: up to `count` bytes at `position` through `read`.
 // A failing read is tried 3 times in all at the same position and an
 // interrupted one up to 1000 times in a row before the file is given up: a

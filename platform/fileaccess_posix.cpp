@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 std::int64_t SystemFileRead(NativeFile file, void* buffer, std::size_t count, std::int64_t offset)
@@ -13,6 +14,21 @@ std::int64_t SystemFileRead(NativeFile file, void* buffer, std::size_t count, st
     if (delivered >= 0)
         return delivered;
     return errno == EINTR ? ReadInterrupted : ReadFailed;
+}
+
+std::int64_t SystemFileReadIfCached(NativeFile file, void* buffer, std::size_t count, std::int64_t offset)
+{
+#ifdef RWF_NOWAIT
+    // Linux answers EAGAIN at once when the first bytes are not in the page
+    // cache, and delivers fewer bytes when only some are.
+    iovec piece{buffer, count};
+    const ssize_t delivered = ::preadv2(file, &piece, 1, static_cast<off_t>(offset), RWF_NOWAIT);
+    if (delivered >= 0)
+        return delivered;
+#else
+    (void)file, (void)buffer, (void)count, (void)offset;
+#endif
+    return ReadWouldWait;
 }
 
 namespace {

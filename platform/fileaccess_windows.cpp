@@ -19,6 +19,12 @@ std::int64_t SystemFileRead(NativeFile file, void* buffer, std::size_t count, st
     return GetLastError() == ERROR_HANDLE_EOF ? 0 : ReadFailed;
 }
 
+std::int64_t SystemFileReadIfCached(NativeFile, void*, std::size_t, std::int64_t)
+{
+    // Windows cannot read only what its cache holds: every read may wait.
+    return ReadWouldWait;
+}
+
 namespace {
 
 // The name as the system opens it: UTF-16, in the \\?\ form when long. Empty

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
@@ -73,6 +74,32 @@ TEST_F(FileAccessPosixTest, FileWithoutReadPermissionIsUnreadable)
 }
 
 // The kernel's files lie on no disk: not rotational.
+// A read of what the page cache holds gives the bytes; once the file's pages
+// are dropped it would wait for the disk and says so instead. (A file system
+// in memory holds every page for good: there only the first half holds.)
+TEST_F(FileAccessPosixTest, ReadIfCachedTakesOnlyWhatMemoryHolds)
+{
+    const std::string content(256 * 1024, 'x');
+    const std::string name = Utf8(dir_ / "cached");
+    std::ofstream(name, std::ios::binary) << content;
+    DigestFile file;
+    ASSERT_EQ(file.Open(name), OpenResult::Opened);
+    std::string buffer(content.size(), '\0');
+    ASSERT_EQ(SystemFileReadIfCached(file.Native(), buffer.data(), buffer.size(), 0),
+              static_cast<std::int64_t>(content.size()));
+    EXPECT_EQ(buffer, content);
+    EXPECT_EQ(SystemFileReadIfCached(file.Native(), buffer.data(), buffer.size(), content.size()), 0);
+
+    ASSERT_EQ(::fdatasync(file.Native()), 0);
+    ASSERT_EQ(::posix_fadvise(file.Native(), 0, 0, POSIX_FADV_DONTNEED), 0);
+    const std::int64_t after = SystemFileReadIfCached(file.Native(), buffer.data(), buffer.size(), 0);
+    if (after >= 0)
+        GTEST_SKIP() << "the file system keeps the pages in memory";
+    EXPECT_EQ(after, ReadWouldWait);
+    EXPECT_EQ(ReadPiece(file.Native(), SystemFileRead, buffer.data(), buffer.size(), 0),
+              static_cast<std::int64_t>(content.size()));
+}
+
 TEST_F(FileAccessPosixTest, FilesOnNoDiskAreNotRotational)
 {
     FileSurvey survey;

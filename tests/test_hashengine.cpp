@@ -90,7 +90,9 @@ std::int64_t ShortRead(NativeFile file, void* buffer, std::size_t count, std::in
 
 // Many files at once go through MD5's lanes, several in each run: sizes
 // around blocks, lane slots and batches, files ending while others go on,
-// and files missing between them, read whole or in short pieces.
+// and files missing between them, read whole or in short pieces, and read as
+// from a rotational disk, where the readers take turns for what the system
+// does not hold in memory.
 TEST_F(HashEngineTest, ManyFilesOfEverySizeAgreeWithFileMD5)
 {
     const std::size_t edges[] = {0, 1, 63, 64, 65, 4095, 4096, 4097, 65535, 65536, 65537, 300000, 2 * MiB + 100};
@@ -101,9 +103,15 @@ TEST_F(HashEngineTest, ManyFilesOfEverySizeAgreeWithFileMD5)
         else
             files.push_back(Write("n" + std::to_string(i), Pattern(edges[i % std::size(edges)] + i / 13, i)));
     }
-    for (const FileReadFunction read : {FileReadFunction{SystemFileRead}, FileReadFunction{ShortRead}}) {
+    const struct {
+        FileReadFunction read;
+        bool rotational;
+    } ways[] = {{SystemFileRead, false}, {ShortRead, false}, {SystemFileRead, true}, {ShortRead, true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.rotational ? "rotational" : "not rotational");
         EngineHooks hooks;
-        hooks.read = read;
+        hooks.read = way.read;
+        hooks.everyDiskRotational = way.rotational;
         SetEngineHooks(hooks);
         JobRecord record;
         HashEngine engine;
