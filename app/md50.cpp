@@ -272,17 +272,19 @@ void TMD5Form::FillListe()
     StartDigests(files);
 }
 
-void TMD5Form::FillListeItems(const ShortText& name, const ShortText& digest)
+void TMD5Form::FillListeItems(std::string_view name, std::string_view digest)
 {
     const int row = ui->Liste->rowCount();
     ui->Liste->insertRow(row);
     // Each cell keeps the text's bytes too, so the result file gets the file
     // name exactly as the file system spells it.
-    for (const auto& [column, text] : {std::pair{0, &name}, std::pair{1, &digest}}) {
+    for (const auto& [column, text] : {std::pair{0, name}, std::pair{1, digest}}) {
         auto* item = new QTableWidgetItem;
-        SetCellText(*item, *text);
+        SetCellText(*item, text);
         ui->Liste->setItem(row, column, item);
     }
+    // A long name is elided in its column; its tool tip shows it whole.
+    ui->Liste->item(row, 0)->setToolTip(ui->Liste->item(row, 0)->text());
 }
 
 void TMD5Form::RGrossClick()

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Ui {
@@ -62,7 +63,7 @@ private:
     void BEndeClick();
     void BCalcClick();
     void FillListe();
-    void FillListeItems(const ShortText& name, const ShortText& digest);
+    void FillListeItems(std::string_view name, std::string_view digest);
     void RGrossClick();
 
     // The work on the listed files (md50_work.cpp).

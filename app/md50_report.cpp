@@ -45,7 +45,8 @@ void TMD5Form::Speichern(const std::string& fileName)
     const ShortText line1 = "Ermittlung der MD5 Hashwerte    " + DateText(TodayDayNumber()).str() + "   " +
                             TimeText(SecondsOfDay()).str() + " Uhr.";
     std::string text;
-    auto addLine = [&text](const ShortText& line) { text.append(line.view()).append("\r\n"); };
+    // Lines of any length: a row names its file whole, however long the name.
+    auto addLine = [&text](std::string_view line) { text.append(line).append("\r\n"); };
     addLine(line1);
     addLine(MakerNotice);
     addLine("  ");

@@ -77,7 +77,7 @@ void TMD5Form::StartDigests(const std::vector<std::string>& files)
         ListedFile listed;
         listed.path = path;
         Listed.push_back(listed);
-        FillListeItems(VisibleFileName(FileNamePart(path)), ShortText());
+        FillListeItems(VisibleFileName(FileNamePart(path)), {});
     }
     JobClock.start();
     ShowWorking(true);
