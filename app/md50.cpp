@@ -22,7 +22,7 @@
 #include <QTimer>
 #include <QTranslator>
 
-bool FirstActivation = false;
+bool FirstShow = false;
 
 namespace {
 
@@ -38,7 +38,7 @@ bool IsOn(const ShortText& number)
 void MD50StartUp()
 {
     Q_INIT_RESOURCE(md50);
-    FirstActivation = true;
+    FirstShow = true;
 }
 
 void LoadGermanDialogTexts()
@@ -167,7 +167,11 @@ void TMD5Form::StartInRememberedFolder(TFileDialog& dialog, const ShortText& nam
 
 bool TMD5Form::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    // Set up when the window is first shown, not when it first gets the focus:
+    // without a window manager, on a desktop that prevents focus stealing or
+    // used by mouse alone, that may come late or never, and the remembered
+    // options would not be shown nor anything stored.
+    if (event->type() == QEvent::Show)
         SetUp();
     return QWidget::event(event);
 }
@@ -190,9 +194,9 @@ bool TMD5Form::eventFilter(QObject* watched, QEvent* event)
 
 void TMD5Form::SetUp()
 {
-    if (!FirstActivation)
+    if (!FirstShow)
         return;
-    FirstActivation = false;
+    FirstShow = false;
     StartDir = PathBytes(QDir::currentPath());
     RegIni = std::make_unique<TStRegIni>("C_USERS", true);
     RegIni->SetCurSubKey("Software\\Morvelan");

@@ -28,12 +28,12 @@ class TDigestJob;
 class TFileDialog;
 class TStRegIni;
 
-// Set by the unit's start-up and cleared by the window's first activation, so
-// the first-activation work runs once per program run.
-extern bool FirstActivation;
+// Set by the unit's start-up and cleared when the window is first shown, so
+// the set-up of the settings runs once per program run.
+extern bool FirstShow;
 
 // The window unit's start-up step: registers its pictures and sets
-// FirstActivation. Runs once, before the application object exists.
+// FirstShow. Runs once, before the application object exists.
 void MD50StartUp();
 
 // Gives Qt's own dialogs (files, fonts, questions) their German texts, as the

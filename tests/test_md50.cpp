@@ -197,11 +197,11 @@ TEST_F(WindowTest, BeendenCloses)
     EXPECT_FALSE(window_->isVisible());
 }
 
-TEST_F(WindowTest, TheTimerStartsOnceAtTheFirstActivation)
+TEST_F(WindowTest, TheTimerStartsOnceAtTheFirstShow)
 {
     auto* timer = window_->findChild<QTimer*>(QStringLiteral("Timer"));
     ASSERT_NE(timer, nullptr);
-    EXPECT_FALSE(FirstActivation);
+    EXPECT_FALSE(FirstShow);
     EXPECT_EQ(timer->interval(), 500);
     EXPECT_TRUE(timer->isActive());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !timer->isActive(); }, 2000)); // one tick, then off
