@@ -18,6 +18,7 @@
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
@@ -188,6 +189,15 @@ bool TMD5Form::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (FormKeyDown(key->key(), key->modifiers()))
             return true;
+        // Return and Enter press the focused button, as Space does, as every
+        // Windows and KDE button does. (Qt leaves that to auto-default
+        // buttons, whose frame would change the window's look.)
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            button->click();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
