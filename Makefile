@@ -10,8 +10,8 @@ SUDO       := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PACKAGES := cmake make g++ pkg-config \
             qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libssl-dev \
-            openssl coreutils xvfb xauth fonts-liberation2 \
-            librsvg2-bin desktop-file-utils appstream
+            openssl coreutils xvfb xauth fonts-liberation2 fonts-dejavu-core \
+            librsvg2-bin desktop-file-utils appstream groff-base fontconfig
 
 # Extra packages of `make fuzz` (clang's libFuzzer) and `make check-memory`.
 FUZZ_PACKAGES   := clang libclang-rt-14-dev

@@ -2,6 +2,10 @@
 
 #include "fileiconprovider.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QEvent>
+
 TFileDialog::TFileDialog(QWidget* parent) : QFileDialog(parent)
 {
     setOption(QFileDialog::DontUseNativeDialog);
@@ -10,6 +14,31 @@ TFileDialog::TFileDialog(QWidget* parent) : QFileDialog(parent)
     // model may still ask it from its own thread while the dialog is torn down.
     static TFileIconProvider iconProvider;
     setIconProvider(&iconProvider);
+}
+
+void TFileDialog::showEvent(QShowEvent* event)
+{
+    // The completer's list exists once the dialog's widgets do.
+    for (QCompleter* completer : findChildren<QCompleter*>())
+        completer->popup()->installEventFilter(this);
+    QFileDialog::showEvent(event);
+}
+
+bool TFileDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // A list the completer shows late, when the folder it completes in has
+    // been read after the dialog closed, is hidden again at once.
+    if (event->type() == QEvent::Show && !isVisible())
+        if (auto* popup = qobject_cast<QWidget*>(watched))
+            QMetaObject::invokeMethod(popup, &QWidget::hide, Qt::QueuedConnection);
+    return QFileDialog::eventFilter(watched, event);
+}
+
+void TFileDialog::done(int result)
+{
+    for (QCompleter* completer : findChildren<QCompleter*>())
+        completer->popup()->hide();
+    QFileDialog::done(result);
 }
 
 int TFileDialog::exec()

@@ -5,35 +5,22 @@
 #include <QMimeDatabase>
 #include <QStyle>
 
-// The icons come from the style on every call and are kept nowhere: the file
-// model asks from a thread of its own, and a provider without state needs no
-// care about who else is asking or how long it lives.
+#include <utility>
+
+TFileIconProvider::TFileIconProvider()
+{
+    for (const auto& [type, pixmap] : {std::pair{Computer, QStyle::SP_ComputerIcon}, std::pair{Desktop, QStyle::SP_DesktopIcon},
+                                       std::pair{Trashcan, QStyle::SP_TrashIcon}, std::pair{Network, QStyle::SP_DriveNetIcon},
+                                       std::pair{Drive, QStyle::SP_DriveHDIcon}, std::pair{Folder, QStyle::SP_DirIcon},
+                                       std::pair{File, QStyle::SP_FileIcon}})
+        icons_[type] = QApplication::style()->standardIcon(pixmap);
+}
+
+// Only copies of the icons made at the start leave here: the file model asks
+// from a thread of its own, and copying a shared icon is safe from any thread.
 QIcon TFileIconProvider::icon(IconType type) const
 {
-    QStyle::StandardPixmap pixmap = QStyle::SP_FileIcon;
-    switch (type) {
-    case Computer:
-        pixmap = QStyle::SP_ComputerIcon;
-        break;
-    case Desktop:
-        pixmap = QStyle::SP_DesktopIcon;
-        break;
-    case Trashcan:
-        pixmap = QStyle::SP_TrashIcon;
-        break;
-    case Network:
-        pixmap = QStyle::SP_DriveNetIcon;
-        break;
-    case Drive:
-        pixmap = QStyle::SP_DriveHDIcon;
-        break;
-    case Folder:
-        pixmap = QStyle::SP_DirIcon;
-        break;
-    case File:
-        break;
-    }
-    return QApplication::style()->standardIcon(pixmap);
+    return icons_[type];
 }
 
 QIcon TFileIconProvider::icon(const QFileInfo& info) const

@@ -37,8 +37,8 @@ void ShowCellNotes(QAbstractItemView* view)
     view->setItemDelegate(new CellNoteDelegate(view));
 }
 
-void SetCellText(QTableWidgetItem& item, const ShortText& text)
+void SetCellText(QTableWidgetItem& item, std::string_view text)
 {
-    item.setText(PathString(text.view()));
-    item.setData(Qt::UserRole, QByteArray(text.view().data(), static_cast<qsizetype>(text.size())));
+    item.setText(PathString(text));
+    item.setData(Qt::UserRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }

@@ -6,15 +6,15 @@
 // in doubt. A note is drawn and measured with its cell, but it is not the
 // cell's text: the result file writes the text alone.
 
-#include "platform/shorttext.h"
-
 #include <Qt>
+
+#include <string_view>
 
 class QAbstractItemView;
 class QTableWidgetItem;
 
-// Gives `item` the text `text` and keeps its bytes (Qt::UserRole).
-void SetCellText(QTableWidgetItem& item, const ShortText& text);
+// Gives `item` the text `text` and keeps its bytes (Qt::UserRole), whole.
+void SetCellText(QTableWidgetItem& item, std::string_view text);
 
 // The item role that holds a cell's note (a QString; none when empty).
 inline constexpr int CellNoteRole = Qt::UserRole + 1;

@@ -19,11 +19,12 @@
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 
-bool FirstActivation = false;
+bool FirstShow = false;
 
 namespace {
 
@@ -39,7 +40,7 @@ bool IsOn(const ShortText& number)
 void MD50StartUp()
 {
     Q_INIT_RESOURCE(md50);
-    FirstActivation = true;
+    FirstShow = true;
 }
 
 void LoadGermanDialogTexts()
@@ -178,7 +179,11 @@ void TMD5Form::StartInRememberedFolder(TFileDialog& dialog, const ShortText& nam
 
 bool TMD5Form::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    // Set up when the window is first shown, not when it first gets the focus:
+    // without a window manager, on a desktop that prevents focus stealing or
+    // used by mouse alone, that may come late or never, and the remembered
+    // options would not be shown nor anything stored.
+    if (event->type() == QEvent::Show)
         SetUp();
     return QWidget::event(event);
 }
@@ -195,15 +200,24 @@ bool TMD5Form::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (FormKeyDown(key->key(), key->modifiers()))
             return true;
+        // Return and Enter press the focused button, as Space does, as every
+        // Windows and KDE button does. (Qt leaves that to auto-default
+        // buttons, whose frame would change the window's look.)
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            button->click();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void TMD5Form::SetUp()
 {
-    if (!FirstActivation)
+    if (!FirstShow)
         return;
-    FirstActivation = false;
+    FirstShow = false;
     StartDir = PathBytes(QDir::currentPath());
     RegIni = std::make_unique<TStRegIni>("C_USERS", true);
     RegIni->SetCurSubKey("Software\\Morvelan");
@@ -290,18 +304,19 @@ void TMD5Form::FillListe()
     StartDigests(files);
 }
 
-void TMD5Form::FillListeItems(const ShortText& name, const ShortText& digest)
+void TMD5Form::FillListeItems(std::string_view name, std::string_view digest)
 {
     const int row = ui->Liste->rowCount();
     ui->Liste->insertRow(row);
     // Each cell keeps the text's bytes too, so the result file gets the file
     // name exactly as the file system spells it.
-    static const ShortText none;
     for (int column = 0; column <= DigestColumn(); ++column) {
         auto* item = new QTableWidgetItem;
-        SetCellText(*item, column == 0 ? name : column == DigestColumn() ? digest : none);
+        SetCellText(*item, column == 0 ? name : column == DigestColumn() ? digest : std::string_view());
         ui->Liste->setItem(row, column, item);
     }
+    // A long name is elided in its column; its tool tip shows it whole.
+    ui->Liste->item(row, 0)->setToolTip(ui->Liste->item(row, 0)->text());
 }
 
 void TMD5Form::RGrossClick()

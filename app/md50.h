@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Ui {
@@ -31,12 +32,12 @@ class TDigestJob;
 class TFileDialog;
 class TStRegIni;
 
-// Set by the unit's start-up and cleared by the window's first activation, so
-// the first-activation work runs once per program run.
-extern bool FirstActivation;
+// Set by the unit's start-up and cleared when the window is first shown, so
+// the set-up of the settings runs once per program run.
+extern bool FirstShow;
 
 // The window unit's start-up step: registers its pictures and sets
-// FirstActivation. Runs once, before the application object exists.
+// FirstShow. Runs once, before the application object exists.
 void MD50StartUp();
 
 // Gives Qt's own dialogs (files, fonts, questions) their German texts, as the
@@ -66,7 +67,7 @@ private:
     void BEndeClick();
     void BCalcClick();
     void FillListe();
-    void FillListeItems(const ShortText& name, const ShortText& digest);
+    void FillListeItems(std::string_view name, std::string_view digest);
     void RGrossClick();
     // "Verfahren": the listed files digested anew with the chosen algorithm.
     void AlgorithmChosen();

@@ -86,7 +86,8 @@ void TMD5Form::Speichern(const std::string& fileName)
     const auto width = static_cast<std::uint8_t>(std::max<std::size_t>(DigestColumnWidth, longest + 2));
 
     std::string text;
-    auto addLine = [&text](const ShortText& line) { text.append(line.view()).append("\r\n"); };
+    // Lines of any length: a row names its file whole, however long the name.
+    auto addLine = [&text](std::string_view line) { text.append(line).append("\r\n"); };
     addLine(line1);
     addLine(MakerNotice);
     addLine("  ");

@@ -82,7 +82,7 @@ void TMD5Form::StartDigests(const std::vector<std::string>& files)
         listed.path = path;
         listed.algorithm = Algorithm;
         Listed.push_back(listed);
-        FillListeItems(VisibleFileName(FileNamePart(path)), ShortText());
+        FillListeItems(VisibleFileName(FileNamePart(path)), {});
     }
     StartListedJobs();
 }

@@ -24,7 +24,20 @@ bool SaveReportFile(const std::string& fileName, std::string_view content)
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    bool written = GetFileType(file) == FILE_TYPE_DISK && SetEndOfFile(file);
+    // The room for all of the new content is taken before a byte of the old
+    // is overwritten, so a full disk or quota leaves the old file as it was.
+    LARGE_INTEGER oldSize{};
+    bool written = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &oldSize);
+    if (written && static_cast<unsigned long long>(oldSize.QuadPart) < content.size()) {
+        LARGE_INTEGER newSize{};
+        newSize.QuadPart = static_cast<LONGLONG>(content.size());
+        if (!SetFilePointerEx(file, newSize, nullptr, FILE_BEGIN) || !SetEndOfFile(file)) {
+            if (SetFilePointerEx(file, oldSize, nullptr, FILE_BEGIN))
+                SetEndOfFile(file);
+            written = false;
+        }
+        written = written && SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_BEGIN);
+    }
     while (written && !content.empty()) {
         DWORD chunk = 0;
         written = WriteFile(file, content.data(), static_cast<DWORD>(std::min<std::size_t>(content.size(), 1 << 20)),
@@ -32,6 +45,8 @@ bool SaveReportFile(const std::string& fileName, std::string_view content)
                   chunk > 0;
         content.remove_prefix(chunk);
     }
+    // Cut to the new content where the old was longer.
+    written = written && SetEndOfFile(file);
     return CloseHandle(file) && written;
 }
 
@@ -124,8 +139,11 @@ Outcome ReplaceWhole(const std::string& fileName, std::string_view content, cons
 {
     std::string tempName;
     Descriptor temp(CreateIn(FolderOf(fileName), old ? S_IRUSR | S_IWUSR : 0666, tempName));
+    // Only a folder that refuses the user a new file leaves writing in place:
+    // a disk or quota without a free inode or block would fail that write too,
+    // after the old content was already given up.
     if (temp.get() < 0)
-        return Outcome::NotPossible;
+        return errno == EACCES || errno == EPERM ? Outcome::NotPossible : Outcome::Failed;
     auto discard = [&tempName](Outcome outcome) {
         ::unlink(tempName.c_str());
         return outcome;
@@ -150,8 +168,9 @@ Outcome ReplaceWhole(const std::string& fileName, std::string_view content, cons
     return Outcome::Written;
 }
 
-// Empties the file the name leads to and writes the content into it; the
-// system follows a link, and creates the file when it does not exist.
+// Writes the content over the file the name leads to and cuts it to the
+// content's length; the system follows a link, and creates the file when it
+// does not exist.
 bool WriteInPlace(const std::string& fileName, std::string_view content)
 {
     // Non-blocking, so a FIFO put there after the check cannot hold the
@@ -162,7 +181,15 @@ bool WriteInPlace(const std::string& fileName, std::string_view content)
     struct stat opened {};
     if (::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
         return false;
-    return ::ftruncate(file.get(), 0) == 0 && WriteAll(file.get(), content) && file.Close();
+    // The room for all of the new content is taken before a byte of the old
+    // is overwritten, so a full disk or quota leaves the old file as it was
+    // (its length set back should the reservation have grown it).
+    const auto size = static_cast<off_t>(content.size());
+    if (size > opened.st_size && ::posix_fallocate(file.get(), 0, size) != 0) {
+        (void)::ftruncate(file.get(), opened.st_size);
+        return false;
+    }
+    return WriteAll(file.get(), content) && ::ftruncate(file.get(), size) == 0 && file.Close();
 }
 
 bool HasExtendedAttributes(const std::string& fileName)

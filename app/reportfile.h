@@ -19,6 +19,9 @@
 //   leaves the old file as it was. Otherwise it is written in place through the
 //   name, the system following a link as it does for any program, so its
 //   protections for links in shared folders apply.
+// - A disk or quota that takes no new file is no reason to write in place: the
+//   save fails. In place, the room for the new content is taken before the old
+//   is overwritten, and without it the save fails with the file unchanged.
 // On Windows the file is always written in place, which keeps its security
 // settings, attributes and hard links.
 bool SaveReportFile(const std::string& fileName, std::string_view content);

@@ -15,14 +15,13 @@ std::string_view Separators(PathRules rules)
     return rules == PathRules::Windows ? "\\/:" : "/";
 }
 
-void Check(const ShortText& path, PathRules rules)
+void Check(std::string_view p, PathRules rules)
 {
-    const std::string_view p = path.view();
     const std::size_t last = p.find_last_of(Separators(rules));
 
-    const ShortText name = FileNamePartWith(path, rules);
-    const ShortText folder = FolderPartWith(path, rules);
-    FUZZ_CHECK(name.size() <= 255 && folder.size() <= 255);
+    const std::string_view name = FileNamePartWith(p, rules);
+    const ShortText folder = FolderPartWith(p, rules);
+    FUZZ_CHECK(folder.size() <= 255);
 
     if (last == std::string_view::npos) {
         FUZZ_CHECK(name == p);
@@ -30,21 +29,22 @@ void Check(const ShortText& path, PathRules rules)
         return;
     }
     FUZZ_CHECK(name == p.substr(last + 1));
-    FUZZ_CHECK(name.view().find_first_of(Separators(rules)) == std::string_view::npos);
+    FUZZ_CHECK(name.find_first_of(Separators(rules)) == std::string_view::npos);
 
     std::size_t kept = last; // the folder without its final separator
     if (last == 0)
         kept = 1; // the root keeps its one character
     else if (rules == PathRules::Windows && (p[last] == ':' || p[last - 1] == ':'))
         kept = last + 1; // "C:" of "C:file", "C:\" of "C:\file"
-    FUZZ_CHECK(folder == p.substr(0, kept));
+    FUZZ_CHECK(folder == ShortText(p.substr(0, kept)));
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const ShortText path(std::string_view(reinterpret_cast<const char*>(data), size));
+    // Paths of any length: the file name is never cut, the folder at 255 bytes.
+    const std::string_view path(reinterpret_cast<const char*>(data), size);
     Check(path, PathRules::Posix);
     Check(path, PathRules::Windows);
     FUZZ_CHECK(FileNamePart(path) == FileNamePartWith(path, NativePathRules));

@@ -7,11 +7,13 @@
 #include "support/qorfunk.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -24,6 +26,28 @@ int DigitValue(char c, bool hex)
     if (hex && c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+// A code point in UTF-8.
+std::string Utf8Of(char32_t c)
+{
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
 }
 
 // TextToInt's contract written out the slow way: the first 80 characters (cut
@@ -116,40 +140,87 @@ void CheckStripTrailingBackslash(const ShortText& path)
         FUZZ_CHECK(stripped == p);
 }
 
-// The shown name holds no control character and reads back to the start of
-// the name: unchanged when the name has no control character, else through
-// its escapes (\\, \t, \n, \r, \xHH).
+// The UTF-8 character at the start of `s` in its shortest form, found by
+// encoding every candidate code point again: its code point and length, or
+// length 0.
+std::pair<char32_t, std::size_t> ReferenceUtf8(std::string_view s)
+{
+    for (std::size_t length = 1; length <= 4 && length <= s.size(); ++length) {
+        char32_t value = 0;
+        const auto lead = static_cast<unsigned char>(s[0]);
+        value = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        for (std::size_t i = 1; i < length; ++i)
+            value = (value << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+        if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            continue;
+        if (Utf8Of(value) == s.substr(0, length))
+            return {value, length};
+    }
+    return {0, 0};
+}
+
+// The characters a shown name may not hold as they are: controls, and those
+// that break lines in some readers, turn the text around or show nothing.
+bool MustBeEscaped(char32_t c)
+{
+    static constexpr std::pair<char32_t, char32_t> Ranges[] = {
+        {0x00, 0x1F},     {0x7F, 0x9F},     {0xAD, 0xAD},     {0x34F, 0x34F},   {0x61C, 0x61C},
+        {0x180E, 0x180E}, {0x200B, 0x200F}, {0x2028, 0x202E}, {0x2060, 0x2064}, {0x2066, 0x206F},
+        {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB},
+    };
+    return std::any_of(std::begin(Ranges), std::end(Ranges),
+                       [c](const auto& range) { return c >= range.first && c <= range.second; });
+}
+
+// The shown name is whole UTF-8 without a character that must be escaped, and
+// its escapes (\\, \t, \n, \r, \xHH for a byte, \uHHHH for a character) read
+// back to the whole name: so no name is cut, none looks like a line break or
+// like another name, and no two names show the same. A name of plain
+// characters alone comes back unchanged.
 void CheckVisibleFileName(std::string_view name)
 {
-    const ShortText shown = VisibleFileName(name);
-    const std::string_view s = shown.view();
-    auto isControl = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
-    for (const char c : s)
-        FUZZ_CHECK(!isControl(c));
-    if (std::none_of(name.begin(), name.end(), isControl)) {
-        FUZZ_CHECK(shown == ShortText(name));
-        return;
-    }
+    const std::string shown = VisibleFileName(name);
+    const std::string_view s = shown;
     std::string read;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\\') {
-            read += s[i];
+    for (std::size_t i = 0; i < s.size();) {
+        const auto [character, length] = ReferenceUtf8(s.substr(i));
+        FUZZ_CHECK(length > 0 && !MustBeEscaped(character));
+        if (character != '\\') {
+            read += s.substr(i, length);
+            i += length;
             continue;
         }
         FUZZ_CHECK(i + 1 < s.size());
-        const char kind = s[++i];
+        const char kind = s[i + 1];
+        i += 2;
         if (kind == '\\' || kind == 't' || kind == 'n' || kind == 'r') {
             read += kind == '\\' ? '\\' : kind == 't' ? '\t' : kind == 'n' ? '\n' : '\r';
             continue;
         }
-        FUZZ_CHECK(kind == 'x' && i + 2 < s.size());
-        const int high = DigitValue(s[i + 1], true);
-        const int low = DigitValue(s[i + 2], true);
-        FUZZ_CHECK(high >= 0 && low >= 0);
-        read += static_cast<char>(high * 16 + low);
-        i += 2;
+        FUZZ_CHECK(kind == 'x' || kind == 'u');
+        const std::size_t digits = kind == 'x' ? 2 : 4;
+        FUZZ_CHECK(i + digits <= s.size());
+        char32_t value = 0;
+        for (std::size_t d = 0; d < digits; ++d) {
+            const int digit = DigitValue(s[i + d], true);
+            FUZZ_CHECK(digit >= 0 && !(s[i + d] >= 'a' && s[i + d] <= 'f')); // upper case only
+            value = value * 16 + static_cast<char32_t>(digit);
+        }
+        i += digits;
+        if (kind == 'x') {
+            read += static_cast<char>(value);
+        } else {
+            FUZZ_CHECK(MustBeEscaped(value));
+            read += Utf8Of(value);
+        }
     }
-    FUZZ_CHECK(StartsWith(name, read));
+    FUZZ_CHECK(read == name);
+
+    const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+        return c >= 0x20 && c < 0x7F && c != '\\';
+    });
+    if (plain)
+        FUZZ_CHECK(shown == name);
 }
 
 } // namespace

@@ -11,12 +11,12 @@ constexpr std::string_view Separators(PathRules rules)
 
 } // namespace
 
-ShortText FileNamePartWith(std::string_view p, PathRules rules)
+std::string_view FileNamePartWith(std::string_view p, PathRules rules)
 {
     const std::size_t last = p.find_last_of(Separators(rules));
     if (last == std::string_view::npos)
-        return ShortText(p);
-    return ShortText(p.substr(last + 1));
+        return p;
+    return p.substr(last + 1);
 }
 
 ShortText FolderPartWith(std::string_view p, PathRules rules)
@@ -30,7 +30,7 @@ ShortText FolderPartWith(std::string_view p, PathRules rules)
     return ShortText(p.substr(0, keepsSeparator ? last + 1 : last));
 }
 
-ShortText FileNamePart(std::string_view path)
+std::string_view FileNamePart(std::string_view path)
 {
     return FileNamePartWith(path, NativePathRules);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 // The file-name and folder parts of a path, split at the platform's separators.
-// A path may be of any length; the part is cut to a ShortText.
+// A path may be of any length. The folder part is cut to a ShortText, as the
+// remembered folders are kept; the file name is part of the path itself,
+// whole, for a name on Windows may take up to 765 bytes of UTF-8.
 
 #include "platform/shorttext.h"
 
@@ -19,7 +21,7 @@ inline constexpr PathRules NativePathRules = PathRules::Posix;
 
 // The characters after the last separator; the whole path when it has none;
 // empty for an empty path.
-ShortText FileNamePartWith(std::string_view path, PathRules rules);
+std::string_view FileNamePartWith(std::string_view path, PathRules rules);
 
 // The folder of a path, from its last separator, at position j counting from 1:
 // - no separator: empty;
@@ -31,5 +33,5 @@ ShortText FileNamePartWith(std::string_view path, PathRules rules);
 ShortText FolderPartWith(std::string_view path, PathRules rules);
 
 // The same under the rules of the running platform.
-ShortText FileNamePart(std::string_view path);
+std::string_view FileNamePart(std::string_view path);
 ShortText FolderPart(std::string_view path);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 
@@ -114,10 +115,16 @@ std::string ProblemOf(QSettings& settings, const QString& file, const FileVersio
     return {};
 }
 
+// The program stores a handful of short values, a few kilobytes at most. A
+// file far larger was not written by it, and parsing it would hold the window
+// for minutes and take gigabytes.
+constexpr std::uintmax_t LargestStore = 1 << 20;
+
 // Why the store's place holds no usable file, or empty when it holds a regular
 // file or nothing yet. Anything else is left alone and counts as damage: a
 // FIFO would block QSettings' open for good, a device or a link that leads
-// nowhere is no store, and replacing it would destroy what the user put there.
+// nowhere is no store, and replacing it would destroy what the user put there;
+// nor is a file far larger than any store.
 std::string PlaceProblem(const std::string& location)
 {
     namespace fs = std::filesystem;
@@ -127,6 +134,9 @@ std::string PlaceProblem(const std::string& location)
     const fs::file_status target = fs::status(location, error);
     if (error || !fs::is_regular_file(target))
         return "is not a regular file";
+    const std::uintmax_t size = fs::file_size(location, error);
+    if (error || size > LargestStore)
+        return "is far larger than any store (damaged)";
     return {};
 }
 

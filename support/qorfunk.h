@@ -28,13 +28,16 @@ std::string TrimText(std::string_view text);
 // drive root such as C:\ keeps its backslash.
 ShortText StripTrailingBackslash(const ShortText& path);
 
-// A file name as a list row and a result line may show it: every control
-// character (0x00-0x1F, 0x7F) becomes a visible escape, \t, \n, \r or \xHH,
-// so no name can break a line or pose as a row of its own. In such a name a
-// backslash is doubled as well, so the escaped text reads back to one name
-// only. A name without control characters comes back unchanged. The result is
-// cut at 255 characters, never inside an escape or a UTF-8 character.
-ShortText VisibleFileName(std::string_view name);
+// A file name as a list row and a result line show it, whole and on one line,
+// and so that it reads back to this one name only:
+// - a control character (0x00-0x1F, 0x7F) becomes \t, \n, \r or \xHH;
+// - a byte that is no part of a UTF-8 character becomes \xHH;
+// - a character that breaks lines in some readers, turns the text's direction
+//   or shows nothing (C1 controls such as NEL, U+2028, U+2029, the
+//   bidirectional controls, zero-width characters) becomes \uHHHH;
+// - a backslash is always doubled, so no name can spell another's escape.
+// Everything else is kept as it is. The result is never cut.
+std::string VisibleFileName(std::string_view name);
 
 // The value of a text that is one whole signed integer, else 0. Only the first
 // 80 characters count. Leading spaces are skipped, one sign may follow, then

@@ -12,6 +12,65 @@ constexpr bool IsBlank(unsigned char c)
     return c == 0 || (c >= 9 && c <= 13) || c == ' ';
 }
 
+struct Utf8Character {
+    char32_t codePoint = 0;
+    std::size_t length = 0; // 0: the text does not start with a whole character
+};
+
+// The UTF-8 character at the start of `text`: only the shortest form, no
+// surrogate, nothing past U+10FFFF.
+Utf8Character DecodeUtf8(std::string_view text)
+{
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    char32_t codePoint = 0;
+    unsigned char low = 0x80; // the range of the byte after the lead
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        codePoint = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        codePoint = lead & 0x0F;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        codePoint = lead & 0x07;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return {};
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high)
+        return {};
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return {};
+        codePoint = (codePoint << 6) | (byte(i) & 0x3F);
+    }
+    return {codePoint, length};
+}
+
+// Characters that break a line in some readers, turn the text around them, or
+// show nothing at all: in a name they could fake a row or pose as another
+// name. All of them lie below U+10000.
+constexpr bool IsHiddenOrLineBreaking(char32_t c)
+{
+    return (c >= 0x80 && c <= 0x9F) ||      // C1 controls, NEL (U+0085) among them
+           c == 0xAD ||                     // soft hyphen
+           c == 0x34F ||                    // combining grapheme joiner
+           c == 0x61C ||                    // Arabic letter mark
+           c == 0x180E ||                   // Mongolian vowel separator
+           (c >= 0x200B && c <= 0x200F) ||  // zero-width space, non-joiner, joiner, LRM, RLM
+           (c >= 0x2028 && c <= 0x202E) ||  // line and paragraph separators, embeddings, overrides
+           (c >= 0x2060 && c <= 0x2064) ||  // word joiner, invisible operators
+           (c >= 0x2066 && c <= 0x206F) ||  // isolates, deprecated format characters
+           c == 0xFEFF ||                   // zero-width no-break space (byte order mark)
+           (c >= 0xFFF9 && c <= 0xFFFB);    // interlinear annotation
+}
+
 int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -64,37 +123,41 @@ ShortText StripTrailingBackslash(const ShortText& path)
     return ShortText(view);
 }
 
-ShortText VisibleFileName(std::string_view name)
+std::string VisibleFileName(std::string_view name)
 {
-    auto isControl = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
-    if (std::none_of(name.begin(), name.end(), isControl))
-        return ShortText(name);
-
     static constexpr char Hex[] = "0123456789ABCDEF";
     std::string shown;
-    for (const char c : name) {
-        std::string escape;
-        if (c == '\\')
-            escape = "\\\\";
-        else if (c == '\t')
-            escape = "\\t";
-        else if (c == '\n')
-            escape = "\\n";
-        else if (c == '\r')
-            escape = "\\r";
-        else if (isControl(c))
-            escape = {'\\', 'x', Hex[static_cast<unsigned char>(c) >> 4], Hex[c & 0x0F]};
-        if (escape.empty()) {
-            shown += c;
+    shown.reserve(name.size());
+    for (std::size_t i = 0; i < name.size();) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c == '\\') {
+            shown += "\\\\";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (c < 0x20 || c == 0x7F) {
+            shown += {'\\', 'x', Hex[c >> 4], Hex[c & 0x0F]};
+        } else if (c < 0x80) {
+            shown += static_cast<char>(c);
+        } else if (const Utf8Character character = DecodeUtf8(name.substr(i)); character.length == 0) {
+            // A byte that is no part of a UTF-8 character would show as the
+            // same replacement mark as any other such byte.
+            shown += {'\\', 'x', Hex[c >> 4], Hex[c & 0x0F]};
+        } else {
+            if (IsHiddenOrLineBreaking(character.codePoint))
+                shown += {'\\', 'u', Hex[character.codePoint >> 12], Hex[(character.codePoint >> 8) & 0x0F],
+                          Hex[(character.codePoint >> 4) & 0x0F], Hex[character.codePoint & 0x0F]};
+            else
+                shown.append(name.substr(i, character.length));
+            i += character.length;
             continue;
         }
-        // An escape that does not fit whole is left out; the plain characters
-        // before it are cut by ShortText, which keeps UTF-8 characters whole.
-        if (shown.size() + escape.size() > ShortText::capacity)
-            break;
-        shown += escape;
+        ++i;
     }
-    return ShortText(shown);
+    return shown;
 }
 
 std::int64_t TextToInt(const ShortText& text)

@@ -67,4 +67,11 @@ changed=$(gzip -dc usr/share/doc/md5hashwerte/changelog.gz | sed -n '1s/^md5hash
 gzip -dc usr/share/man/man1/md5hashwerte.1.gz | grep -q '^\.TH MD5HASHWERTE 1 .*md5hashwerte '"$version" \
     || fail "the manual page does not name version $version"
 
+# The page is German: at 80 columns no word may be split (the formatter knows
+# only English rules), so no line ends in a hyphen that a word in lower case
+# continues on the next.
+split=$(gzip -dc usr/share/man/man1/md5hashwerte.1.gz | groff -k -man -Tutf8 -rLL=78n -P-cbou 2>/dev/null \
+    | awk '{ if (prev ~ /[[:lower:]]‐$/ && $0 ~ /^[[:space:]]*[[:lower:]]/) print prev; prev = $0 }')
+[ -z "$split" ] || fail "the manual page splits words: $split"
+
 exit $status

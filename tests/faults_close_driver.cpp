@@ -43,10 +43,10 @@ int main(int argc, char* argv[])
 
     // The options are set only after the one timer tick that restores the
     // remembered ones, which would otherwise overwrite them. The timer starts
-    // at the first activation.
+    // when the window is first shown.
     auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer"));
     if (timer == nullptr || !QTest::qWaitForWindowActive(&window) ||
-        !QTest::qWaitFor([timer] { return !FirstActivation && !timer->isActive(); }, 5000))
+        !QTest::qWaitFor([timer] { return !FirstShow && !timer->isActive(); }, 5000))
         return 3;
     window.findChild<QRadioButton*>(lowerCase ? QStringLiteral("RKlein") : QStringLiteral("RGross"))->click();
     auto* group = window.findChild<QCheckBox*>(QStringLiteral("CGruppe"));

@@ -22,6 +22,7 @@ enum class StoreDamage {
     BadLine,            // a sound file but for one line further down
     FolderInPlace,      // a folder where the store file belongs
     ConfigFolderIsFile, // a plain file where the store's folder belongs
+    Huge,               // sound entries, but far more than the program ever writes
 };
 
 inline constexpr NamedStoreDamage StoreDamages[] = {
@@ -30,6 +31,7 @@ inline constexpr NamedStoreDamage StoreDamages[] = {
     {StoreDamage::BadLine, "BadLine"},
     {StoreDamage::FolderInPlace, "FolderInPlace"},
     {StoreDamage::ConfigFolderIsFile, "ConfigFolderIsFile"},
+    {StoreDamage::Huge, "Huge"},
 };
 
 class TempSettingsStore : public ::testing::Test {
@@ -73,6 +75,13 @@ protected:
             QFile file(StoreFolder());
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("not a folder");
+            return;
+        }
+        case StoreDamage::Huge: {
+            QByteArray contents = "[Software]\nMorvelan\\MD5Klein=1\n";
+            for (int n = 0; contents.size() <= (1 << 20); ++n)
+                contents += "Morvelan\\Fuellung" + QByteArray::number(n) + "=" + QByteArray(60, 'x') + "\n";
+            WriteStoreFile(contents);
             return;
         }
         }

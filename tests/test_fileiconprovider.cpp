@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QTreeView>
 
+#include <map>
+#include <set>
+
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,6 +95,24 @@ TEST_F(FileIconTest, TheDialogsProvidersNeverOpenAFile)
         }
         EXPECT_EQ(watch.OpenedFiles(), QStringList());
     }
+}
+
+// The file model keeps the icon of every file it lists: each kind has one
+// icon, made once and shared, so a folder of 20,000 files costs no more than
+// a folder of one.
+TEST_F(FileIconTest, EachKindHasOneSharedIcon)
+{
+    QAbstractFileIconProvider* provider = Get<QFileDialog>("OpenDialog")->iconProvider();
+    ASSERT_NE(provider, nullptr);
+    std::map<QString, std::set<qint64>> iconsOfKind;
+    for (int round = 0; round < 2; ++round)
+        for (const QFileInfo& entry : Entries())
+            iconsOfKind[entry.isDir() ? "folder" : "file"].insert(provider->icon(entry).cacheKey());
+    iconsOfKind["file"].insert(provider->icon(QAbstractFileIconProvider::File).cacheKey());
+    iconsOfKind["folder"].insert(provider->icon(QAbstractFileIconProvider::Folder).cacheKey());
+    EXPECT_EQ(iconsOfKind["file"].size(), 1u);
+    EXPECT_EQ(iconsOfKind["folder"].size(), 1u);
+    EXPECT_NE(*iconsOfKind["file"].begin(), *iconsOfKind["folder"].begin());
 }
 
 // The open dialog showing the folder, with every entry's type fetched by the

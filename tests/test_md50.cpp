@@ -192,17 +192,57 @@ TEST_F(WindowTest, OtherKeysDoNotClose)
     EXPECT_TRUE(window_->isVisible());
 }
 
+// Return and Enter press the focused button, as Space does; with Ctrl or Alt
+// they do not.
+TEST_F(WindowTest, ReturnAndEnterPressTheFocusedButton)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Space, Qt::NoModifier, true},
+        {Qt::Key_Return, Qt::ControlModifier, false},
+        {Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        for (const char* name : {"BCalc", "BSchrift"}) {
+            SCOPED_TRACE(name);
+            auto* button = Get<QPushButton>(name);
+            button->setFocus();
+            bool opened = false;
+            if (c.pressed) {
+                OnNextModalDialog([&](QDialog* dialog) {
+                    opened = true;
+                    dialog->reject();
+                });
+            }
+            QTest::keyClick(button, c.key, c.modifiers); // returns once the dialog has closed
+            EXPECT_EQ(opened, c.pressed);
+        }
+        auto* ende = Get<QPushButton>("BEnde");
+        ende->setFocus();
+        QTest::keyClick(ende, c.key, c.modifiers);
+        EXPECT_EQ(window_->isVisible(), !c.pressed);
+        window_->show();
+    }
+}
+
 TEST_F(WindowTest, BeendenCloses)
 {
     Get<QPushButton>("BEnde")->click();
     EXPECT_FALSE(window_->isVisible());
 }
 
-TEST_F(WindowTest, TheTimerStartsOnceAtTheFirstActivation)
+TEST_F(WindowTest, TheTimerStartsOnceAtTheFirstShow)
 {
     auto* timer = window_->findChild<QTimer*>(QStringLiteral("Timer"));
     ASSERT_NE(timer, nullptr);
-    EXPECT_FALSE(FirstActivation);
+    EXPECT_FALSE(FirstShow);
     EXPECT_EQ(timer->interval(), 500);
     EXPECT_TRUE(timer->isActive());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !timer->isActive(); }, 2000)); // one tick, then off

@@ -10,6 +10,9 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTableWidget>
+
+#include <set>
 
 #ifndef _WIN32
 #include <csignal>
@@ -130,37 +133,73 @@ TEST_F(ReportTest, DigestsAreWrittenAsShown)
     EXPECT_EQ(lines[5], "9001 5098 3cd2 4fb0 d696 3f7d 28e1 7f72" + std::string(6, ' ') + "f");
 }
 
-TEST_F(ReportTest, LongNameIsCutSoItsLineHas255Characters)
+// However long a name, its row names it whole: a name that runs past 255
+// bytes in its row cannot be cut down to another file's name. The list shows
+// it whole in the name cell's tool tip.
+TEST_F(ReportTest, LongNamesAreWrittenWholeAndShownWholeOnDemand)
 {
-    const std::string name(211, 'n');
-    Write(QString::fromStdString(name), "abc");
-    Choose({QString::fromStdString(name)});
+    const std::string shorter(210, 'X');
+    const std::string longer = shorter + "-boese.bin";
+    Write(QString::fromStdString(shorter), "");
+    Write(QString::fromStdString(longer), "abc");
+    Choose({QString::fromStdString(longer)});
     Save("out.txt");
     const auto lines = Lines(Read("out.txt"));
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[5], AbcDigest + std::string(13, ' ') + std::string(210, 'n'));
+    EXPECT_EQ(lines[5], AbcDigest + std::string(13, ' ') + longer);
+    EXPECT_EQ(Get<QTableWidget>("Liste")->item(0, 0)->toolTip().toStdString(), longer);
 }
 
-// Names are written as the file system spells them (UTF-8 here), and a cut
-// never splits a character.
-TEST_F(ReportTest, NamesKeepTheirBytesAndCutsKeepCharactersWhole)
+// Names are written as the file system spells them (UTF-8 here), whole.
+TEST_F(ReportTest, NamesKeepTheirBytesWhole)
 {
     const QString umlauts = QStringLiteral("Prüfsumme_äöü.txt");
     Write(umlauts, "abc");
-    // 209 ASCII characters and an ü (2 bytes) would end one byte past the cut.
+    // 209 ASCII characters and an ü (2 bytes) run past 255 bytes in the row.
     const QString straddling = QString(209, QLatin1Char('s')) + QStringLiteral("ü");
     Write(straddling, "abc");
     Choose({umlauts, straddling});
     Save("out.txt");
-    const std::map<QString, std::string> expected = {
-        {umlauts, AbcDigest + std::string(13, ' ') + umlauts.toStdString()},
-        {straddling, AbcDigest + std::string(13, ' ') + std::string(209, 's')},
-    };
     const auto lines = Lines(Read("out.txt"));
     ASSERT_EQ(lines.size(), 7u);
     const auto rows = Rows();
     for (std::size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(lines[5 + i], expected.at(rows[i].first));
+        EXPECT_EQ(lines[5 + i], AbcDigest + std::string(13, ' ') + rows[i].first.toStdString());
+    EXPECT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0].first == umlauts || rows[1].first == umlauts);
+    EXPECT_TRUE(rows[0].first == straddling || rows[1].first == straddling);
+}
+
+// A character that breaks lines in some readers, turns the text around or
+// shows nothing is an escape in the list and the file, as a control character
+// is: no name can look like a line break or like another name.
+TEST_F(ReportTest, LineSeparatorsDirectionControlsAndInvisiblesAreEscaped)
+{
+    const QString forged = QStringLiteral("gut.txt\u2028") + DigestOfEmpty + QString(13, QLatin1Char(' ')) + "fake.exe";
+    const std::map<QString, std::string> shown = {
+        {forged, "gut.txt\\u2028" + DigestOfEmpty.toStdString() + std::string(13, ' ') + "fake.exe"},
+        {QStringLiteral("rechnung\u202Etxt.exe"), "rechnung\\u202Etxt.exe"},
+        {QStringLiteral("absatz\u2029nel\u0085.txt"), "absatz\\u2029nel\\u0085.txt"},
+        {QStringLiteral("unsicht\u200Bbar\uFEFF\u2066.txt"), "unsicht\\u200Bbar\\uFEFF\\u2066.txt"},
+    };
+    QStringList names;
+    for (const auto& [name, text] : shown) {
+        Write(name, "abc");
+        names << name;
+    }
+    Choose(names);
+    const QStringList chosen = ChosenNames();
+    ASSERT_EQ(chosen.size(), 4);
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 4u);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].first.toStdString(), shown.at(chosen[static_cast<qsizetype>(i)]));
+
+    Save("out.txt");
+    const auto lines = Lines(Read("out.txt"));
+    ASSERT_EQ(lines.size(), 9u);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(lines[5 + i], AbcDigest + std::string(13, ' ') + shown.at(chosen[static_cast<qsizetype>(i)]));
 }
 
 TEST_F(ReportTest, SavingOverAFileReplacesItsWholeContent)
@@ -181,7 +220,8 @@ TEST_F(ReportTest, SaveRemembersTheFolder)
 #ifndef _WIN32 // Windows allows no control characters, links to files nor FIFOs in these forms
 // A name that holds a line break and a made-up row cannot add a row to the
 // report, nor split its own: control characters are written as escapes, in
-// the list as in the file, and names without them stay as they are.
+// the list as in the file, and a backslash is always doubled, so a name that
+// spells an escape is not taken for the name the escape stands for.
 TEST_F(ReportTest, ControlCharactersInNamesCannotForgeRows)
 {
     const std::string forged = "a.txt\r\n" + DigestOfEmpty.toStdString() + std::string(13, ' ') + "evil.exe";
@@ -194,7 +234,7 @@ TEST_F(ReportTest, ControlCharactersInNamesCannotForgeRows)
         {"evil.exe", "evil.exe"},
         {QString::fromStdString(forged), "a.txt\\r\\n" + DigestOfEmpty.toStdString() + std::string(13, ' ') + "evil.exe"},
         {"zeile\nzwei\\n", "zeile\\nzwei\\\\n"},
-        {"back\\nslash", "back\\nslash"}, // no control character: as it is
+        {"back\\nslash", "back\\\\nslash"}, // a backslash is always doubled
     };
     const QStringList chosen = ChosenNames();
     ASSERT_EQ(chosen.size(), 4);
@@ -207,6 +247,25 @@ TEST_F(ReportTest, ControlCharactersInNamesCannotForgeRows)
     ASSERT_EQ(lines.size(), 9u);
     for (std::size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(lines[5 + i], AbcDigest + std::string(13, ' ') + shown.at(chosen[static_cast<qsizetype>(i)]));
+}
+
+// Names full of escapes are written whole too: two that differ only at their
+// ends keep their own rows.
+TEST_F(ReportTest, NamesFullOfEscapesKeepTheirEnds)
+{
+    const std::string controls(70, '\x01');
+    Write(QString::fromStdString(controls + "A.txt"), "abc");
+    Write(QString::fromStdString(controls + "B.txt"), "abc");
+    Choose({QString::fromStdString(controls + "A.txt"), QString::fromStdString(controls + "B.txt")});
+    Save("out.txt");
+    std::string escapes;
+    for (int i = 0; i < 70; ++i)
+        escapes += "\\x01";
+    const auto lines = Lines(Read("out.txt"));
+    ASSERT_EQ(lines.size(), 7u);
+    const std::set<std::string> rows = {lines[5], lines[6]};
+    EXPECT_EQ(rows, (std::set<std::string>{AbcDigest + std::string(13, ' ') + escapes + "A.txt",
+                                           AbcDigest + std::string(13, ' ') + escapes + "B.txt"}));
 }
 
 // Saving onto a link writes the file it leads to, in place: that file keeps

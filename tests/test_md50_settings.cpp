@@ -64,8 +64,8 @@ TEST_F(FreshStartTest, ClosingBeforeTheRestoreKeepsTheStoredOptions)
     }
 }
 
-// The options come back at the timer tick about half a second after the first
-// activation, not before.
+// The options come back at the timer tick about half a second after the window
+// is first shown, not before.
 TEST_F(FreshStartTest, OptionsAreRestoredAtTheTimerTick)
 {
     Seed("MD5Klein", "1");
@@ -78,6 +78,44 @@ TEST_F(FreshStartTest, OptionsAreRestoredAtTheTimerTick)
     EXPECT_FALSE(Get<QRadioButton>("RGross")->isChecked());
     EXPECT_TRUE(Get<QCheckBox>("CGruppe")->isChecked());
     EXPECT_TRUE(Rows().empty());
+}
+
+// Keeps every activation from the window it filters, as a desktop without a
+// window manager or one that prevents focus stealing does.
+class NoActivation : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::WindowActivate; }
+};
+
+// A window that never gets the focus still shows the remembered options,
+// opens its dialogs in the remembered folders and stores the options at close.
+TEST_F(FreshStartTest, SettingsWorkWithoutTheWindowEverActive)
+{
+    Seed("MD5Klein", "1");
+    Seed("MD5Gruppe", "1");
+    Seed("MD5LoadPath", NativeBytes(folder_.path()));
+    NoActivation noActivation;
+    window_ = std::make_unique<TMD5Form>();
+    window_->installEventFilter(&noActivation);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    ASSERT_NO_FATAL_FAILURE(WaitForRestore());
+    EXPECT_TRUE(Get<QRadioButton>("RKlein")->isChecked());
+    EXPECT_TRUE(Get<QCheckBox>("CGruppe")->isChecked());
+
+    QString startFolder;
+    OnNextModalDialog([&](QDialog* dialog) {
+        startFolder = qobject_cast<QFileDialog*>(dialog)->directory().absolutePath();
+        dialog->reject();
+    });
+    Get<QPushButton>("BCalc")->click();
+    EXPECT_EQ(startFolder, QDir(folder_.path()).absolutePath());
+
+    Get<QCheckBox>("CGruppe")->setChecked(false);
+    window_->close();
+    EXPECT_EQ(Stored("MD5Gruppe"), "0");
+    EXPECT_EQ(Stored("MD5Klein"), "1");
+    window_.reset();
 }
 
 TEST_F(FreshStartTest, OnlyANumberAbove0SwitchesAnOptionOn)

@@ -13,7 +13,7 @@ struct Case {
 void ExpectParts(const Case& c, PathRules rules)
 {
     EXPECT_EQ(FolderPartWith(c.path, rules).view(), c.folder) << c.path;
-    EXPECT_EQ(FileNamePartWith(c.path, rules).view(), c.fileName) << c.path;
+    EXPECT_EQ(FileNamePartWith(c.path, rules), c.fileName) << c.path;
 }
 
 TEST(PathParts, WindowsRulesSplitAtBackslashSlashAndDriveColon)
@@ -58,6 +58,18 @@ TEST(PathParts, PosixRulesSplitAtSlashOnly)
     };
     for (const auto& c : cases)
         ExpectParts(c, PathRules::Posix);
+}
+
+// A file name is given whole, however long: a Windows name of 255 characters
+// can take up to 765 bytes of UTF-8.
+TEST(PathParts, FileNamesOfAnyLengthAreWhole)
+{
+    std::string umlauts;
+    for (int i = 0; i < 255; ++i)
+        umlauts += "\xC3\xA4";
+    const std::string longName = umlauts + ".txt";
+    ExpectParts({"C:\\Daten\\" + longName, "C:\\Daten", longName}, PathRules::Windows);
+    ExpectParts({"/home/x/" + longName, "/home/x", longName}, PathRules::Posix);
 }
 
 TEST(PathParts, PlainFunctionsFollowTheRunningPlatform)

@@ -94,44 +94,64 @@ TEST(VisibleFileName, WritesControlCharactersAsEscapes)
         {std::string("nul\0", 4), "nul\\x00"},
         {"\x01\x1B\x1F\x7F", "\\x01\\x1B\\x1F\\x7F"},
         {"\x0B\x0C", "\\x0B\\x0C"},
-        // With a control character, a backslash is doubled: "\\n" here is a
-        // backslash and an n, not a line break.
         {"a\\nb\n", "a\\\\nb\\n"},
         {"Prüfung\r", "Prüfung\\r"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(VisibleFileName(c.name).view(), c.shown) << c.shown;
+        EXPECT_EQ(VisibleFileName(c.name), c.shown) << c.shown;
 }
 
-TEST(VisibleFileName, KeepsNamesWithoutControlCharactersAsTheyAre)
-{
-    for (const std::string name : {"a.txt", "a\\nb.txt", "back\\slash", "Prüfsumme äöü €", " \x80\xFF~", ""})
-        EXPECT_EQ(VisibleFileName(name).view(), name) << name;
-    EXPECT_EQ(VisibleFileName(std::string(300, 'n')).view(), std::string(255, 'n'));
-}
-
-// The shown name holds 255 characters; the cut never leaves half an escape
-// or half a UTF-8 character.
-TEST(VisibleFileName, CutsAt255BetweenEscapesAndCharacters)
+// Characters that break lines in some readers (NEL, U+2028, U+2029), turn the
+// text's direction or show nothing are escapes too, by their code point; a
+// byte that is no part of a UTF-8 character is an escape by its value.
+TEST(VisibleFileName, WritesLineBreakingDirectionAndInvisibleCharactersAsEscapes)
 {
     struct Case {
         std::string name, shown;
     };
     const Case cases[] = {
-        {std::string(253, 'a') + "\n", std::string(253, 'a') + "\\n"},
-        {std::string(254, 'a') + "\nb", std::string(254, 'a')},
-        {std::string(252, 'a') + "\x01", std::string(252, 'a')},
-        {std::string(251, 'a') + "\x01z", std::string(251, 'a') + "\\x01"},
-        {std::string(254, 'a') + "ü\n", std::string(254, 'a')},
-        {std::string(200, '\n'), [] {
-             std::string shown;
-             for (int i = 0; i < 127; ++i)
-                 shown += "\\n";
-             return shown;
-         }()},
+        {"gut.txt\u2028D41D8CD98F00B204E9800998ECF8427E             fake.exe",
+         "gut.txt\\u2028D41D8CD98F00B204E9800998ECF8427E             fake.exe"},
+        {"absatz\u2029", "absatz\\u2029"},
+        {"nel\u0085\u0080\u009F", "nel\\u0085\\u0080\\u009F"},
+        {"rechnung\u202Etxt.exe", "rechnung\\u202Etxt.exe"},
+        {"\u202A\u202B\u202C\u202D\u200E\u200F\u061C", "\\u202A\\u202B\\u202C\\u202D\\u200E\\u200F\\u061C"},
+        {"\u2066\u2067\u2068\u2069", "\\u2066\\u2067\\u2068\\u2069"},
+        {"null\u200Bbreit\u200C\u200D\u2060\uFEFF\u00AD", "null\\u200Bbreit\\u200C\\u200D\\u2060\\uFEFF\\u00AD"},
+        {"lat1-\xE4-\xFF", "lat1-\\xE4-\\xFF"},                   // Latin-1 bytes, no UTF-8
+        {"\xC0\x80 \xED\xA0\x80 \xF4\x90\x80\x80", "\\xC0\\x80 \\xED\\xA0\\x80 \\xF4\\x90\\x80\\x80"}, // overlong, surrogate, too high
+        {"kurz\xE2\x80", "kurz\\xE2\\x80"},                        // cut short
     };
     for (const auto& c : cases)
-        EXPECT_EQ(VisibleFileName(c.name).view(), c.shown) << c.name.size();
+        EXPECT_EQ(VisibleFileName(c.name), c.shown) << c.shown;
+}
+
+// A backslash is always doubled: a name that spells an escape reads back to
+// itself, not to the name the escape stands for.
+TEST(VisibleFileName, ShownNamesReadBackToOneNameOnly)
+{
+    EXPECT_EQ(VisibleFileName("lit\\r\\nname"), "lit\\\\r\\\\nname");
+    EXPECT_EQ(VisibleFileName("lit\r\nname"), "lit\\r\\nname");
+    EXPECT_EQ(VisibleFileName("back\\slash\\"), "back\\\\slash\\\\");
+    EXPECT_EQ(VisibleFileName("u\\u2028"), "u\\\\u2028");
+    EXPECT_NE(VisibleFileName("u\\u2028"), VisibleFileName("u\u2028"));
+}
+
+TEST(VisibleFileName, KeepsOtherNamesAsTheyAre)
+{
+    for (const std::string name : {"a.txt", "Prüfsumme äöü €", "日本語.txt", "😀 emoji", "\u00A0nbsp", "~", ""})
+        EXPECT_EQ(VisibleFileName(name), name) << name;
+}
+
+// However long the name and however many escapes it takes, nothing is cut.
+TEST(VisibleFileName, NeverCuts)
+{
+    EXPECT_EQ(VisibleFileName(std::string(300, 'n')), std::string(300, 'n'));
+    std::string escapes;
+    for (int i = 0; i < 70; ++i)
+        escapes += "\\x01";
+    EXPECT_EQ(VisibleFileName(std::string(70, '\x01') + "A.txt"), escapes + "A.txt");
+    EXPECT_EQ(VisibleFileName(std::string(254, 'a') + "ü\n"), std::string(254, 'a') + "ü\\n");
 }
 
 TEST(TextToInt, AcceptsOnlyOneWholeInteger)

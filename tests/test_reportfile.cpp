@@ -20,6 +20,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/mount.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -293,6 +294,85 @@ TEST_F(ReportFileTest, MissingFolderFails)
     EXPECT_FALSE(SaveReportFile(Path("file/MD5.txt"), Report));
     EXPECT_EQ(Read(Path("file")), "kept");
     EXPECT_EQ(Names(), "file\n");
+}
+
+// What a save on a full disk did, as the bits of a child's exit status.
+enum SaveOutcome : int { Saved = 1, OldKept = 2, NewWritten = 4, SetUpFailed = 64 };
+
+// Fills the disk under `folder` up: with empty files until no inode is left,
+// or with one file until no block is.
+bool Fill(const std::string& folder, bool inodes)
+{
+    if (inodes) {
+        for (int n = 0;; ++n) {
+            const int fd = ::open((folder + "/fill-" + std::to_string(n)).c_str(), O_WRONLY | O_CREAT, 0644);
+            if (fd < 0)
+                return errno == ENOSPC;
+            ::close(fd);
+        }
+    }
+    const int fd = ::open((folder + "/fill").c_str(), O_WRONLY | O_CREAT, 0644);
+    const std::string block(4096, 'f');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    const bool full = errno == ENOSPC;
+    ::close(fd);
+    return full;
+}
+
+// No save on a full disk leaves the old report damaged: not when the folder
+// takes no new file for want of an inode, nor when a new file takes no block,
+// nor in place (a folder the user may not write) without the room for the new
+// content. In place with room, the save goes through.
+TEST_F(ReportFileTest, AFullDiskLeavesTheOldReportWhole)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small disk takes root";
+    struct Case {
+        const char* name;
+        const char* mountOptions;
+        bool fillInodes;
+        bool fillBlocks;
+        bool inPlace; // the folder closed, the file written by nobody
+        int expected;
+    };
+    const Case cases[] = {
+        {"no inode", "size=1m,nr_inodes=16", true, false, false, OldKept},
+        {"no block", "size=64k", false, true, false, OldKept},
+        {"no block, in place", "size=64k", false, true, true, OldKept},
+        {"room, in place", "size=64k", false, false, true, Saved | NewWritten},
+    };
+    const std::string oldReport(2801, 'a');
+    const std::string newReport(3 * 4096 + 100, 'b');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string disk = Path(c.name);
+        ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // A disk of its own, seen by this child only.
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("none", disk.c_str(), "tmpfs", 0, c.mountOptions) != 0 ||
+                ::mkdir((disk + "/closed").c_str(), 0755) != 0)
+                ::_exit(SetUpFailed);
+            const std::string report = disk + "/closed/MD5.txt";
+            Write(report, oldReport);
+            if (Read(report) != oldReport || ::chown(report.c_str(), Nobody, Nobody) != 0)
+                ::_exit(SetUpFailed);
+            if ((c.fillInodes && !Fill(disk, true)) || (c.fillBlocks && !Fill(disk, false)))
+                ::_exit(SetUpFailed);
+            if (c.inPlace && (::chmod((disk + "/closed").c_str(), 0555) != 0 || ::setgroups(0, nullptr) != 0 ||
+                              ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
+                ::_exit(SetUpFailed);
+            const bool saved = SaveReportFile(report, newReport);
+            const std::string now = Read(report);
+            ::_exit((saved ? Saved : 0) | (now == oldReport ? OldKept : 0) | (now == newReport ? NewWritten : 0));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.expected);
+    }
 }
 
 } // namespace

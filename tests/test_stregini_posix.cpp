@@ -188,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Damages, StRegIniDamaged,
                                            DamageCase{StoreDamage::Garbage, true, true},
                                            DamageCase{StoreDamage::BadLine, true, true},
                                            DamageCase{StoreDamage::FolderInPlace, true, true},
-                                           DamageCase{StoreDamage::ConfigFolderIsFile, false, true}),
+                                           DamageCase{StoreDamage::ConfigFolderIsFile, false, true},
+                                           DamageCase{StoreDamage::Huge, true, true}),
                          [](const auto& info) { return std::string(DamageName(info.param.damage)); });
 
 } // namespace
