@@ -264,7 +264,7 @@ TEST_F(CheckTest, ChecksFilesTheRealToolsWrote)
             results[name] = result;
         EXPECT_EQ(results, (std::map<QString, QString>{{"a b", "FALSCH"},
                                                       {"Müller", "stimmt"},
-                                                      {"back\\slash", "stimmt"},
+                                                      {"back\\\\slash", "stimmt"}, // a backslash shows doubled
                                                       {"new\\nline", "stimmt"}, // as the list shows a control character
                                                       {"*star", "fehlt"}}))
 ;
