@@ -99,7 +99,9 @@ double CommandSeconds(const std::vector<std::string>& command, const std::string
 
 // The largest resident set, in MiB, of a fresh process of this program that
 // runs one job over `files` (none: the process's own start-up and an empty
-// job, the baseline).
+// job, the baseline). The child reports its own high-water mark (VmHWM),
+// which starts anew at exec: the rusage figure of a spawned child would carry
+// the parent's, whose memory the child shares until it execs.
 double JobProcessPeakMiB(const std::vector<std::string>& files)
 {
     std::vector<std::string> command = {"/proc/self/exe", "--job"};
@@ -108,15 +110,35 @@ double JobProcessPeakMiB(const std::vector<std::string>& files)
     for (const std::string& word : command)
         argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
+    int pipeEnds[2];
+    posix_spawn_file_actions_t actions;
     pid_t child = 0;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    if (::pipe(pipeEnds) != 0 || posix_spawn_file_actions_init(&actions) != 0 ||
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO) != 0 ||
+        posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
         std::fprintf(stderr, "cannot start a job process\n");
         std::exit(1);
     }
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    std::string answer;
+    char chunk[256];
+    for (ssize_t got; (got = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+        answer.append(chunk, static_cast<std::size_t>(got));
+    ::close(pipeEnds[0]);
     int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    ::waitpid(child, &status, 0);
+    return std::strtod(answer.c_str(), nullptr) / 1024.0;
+}
+
+// This process's own high-water mark of resident memory, in KiB.
+long OwnPeakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
 }
 
 struct Case {
@@ -191,6 +213,7 @@ int main(int argc, char** argv)
     if (argc >= 2 && std::string(argv[1]) == "--job") {
         StartHashUnits();
         EngineSeconds(std::vector<std::string>(argv + 2, argv + argc), true);
+        std::printf("%ld\n", OwnPeakKiB());
         return 0;
     }
     if (argc != 2) {

@@ -33,15 +33,19 @@ std::size_t BatchSize(std::size_t workers)
 // Several files are read at once, on a spinning disk too: there the readers
 // take turns for the reads that go to the disk (filereader.cpp), so only
 // files in the system's memory are read side by side.
-// With MD5's lanes, a worker per group of lanes the files fill: a hasher
-// running half-empty groups does the work of a full one, and a core left to
-// the readers serves better.
+// With MD5's lanes, a worker per half group of lanes the files fill: a
+// hasher running half-empty groups does the work of a full one, but below
+// that a second reader pays (16 files of 128 MiB: 7.3 times md5sum's pace
+// with two workers, 6.1 with one).
 std::size_t WorkerCount(const EngineJob& job)
 {
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     std::size_t wanted = job.files.size();
     if (job.descriptor->AlgorithmId == MD5AlgorithmId && MD5LaneCount() > 1)
-        wanted = (wanted + MD5LaneGroupWidth() - 1) / MD5LaneGroupWidth();
+    {
+        const std::size_t half = std::max<std::size_t>(MD5LaneGroupWidth() / 2, 1);
+        wanted = (wanted + half - 1) / half;
+    }
     return std::clamp<std::size_t>(wanted, 1, cores);
 }
 
