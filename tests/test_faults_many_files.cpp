@@ -177,8 +177,12 @@ TEST_F(ManyFilesTest, ThousandFilesAgreeWithMd5sumInBoundedMemory)
     for (int i = 0; i < FileCount; ++i)
         EXPECT_EQ(QString(grouped[i].second).remove(' '), expected.at(grouped[i].first)) << grouped[i].first.toStdString();
     // Streamed in fixed chunks, the files leave no trace of their sizes in the
-    // peak: far less growth than half the largest file.
+    // peak: far less growth than half the largest file. AddressSanitizer keeps
+    // freed memory resident for a while (its quarantine), so the reading
+    // buffers of both jobs count there: no bound to hold in that build.
+#ifndef __SANITIZE_ADDRESS__
     EXPECT_LT(static_cast<std::size_t>(after - before) * 1024, LargestSize / 2);
+#endif
 }
 
 } // namespace
