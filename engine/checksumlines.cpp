@@ -1,5 +1,7 @@
 #include "checksumlines.h"
 
+#include "support/qorfunk.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -21,21 +23,10 @@ constexpr std::array<KnownAlgorithm, 6> Known = {{
     {"SHA512", SHA512AlgorithmId, 64},
 }};
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::size_t HexRun(std::string_view text)
 {
     std::size_t length = 0;
-    while (length < text.size() && HexValue(text[length]) >= 0)
+    while (length < text.size() && HexDigitValue(text[length]) >= 0)
         ++length;
     return length;
 }
@@ -215,7 +206,7 @@ bool ReadHexDigest(std::string_view hex, ChecksumEntry& entry)
         return false;
     entry.digestLength = hex.size() / 2;
     for (std::size_t i = 0; i < entry.digestLength; ++i)
-        entry.digest[i] = static_cast<std::uint8_t>(HexValue(hex[2 * i]) * 16 + HexValue(hex[2 * i + 1]));
+        entry.digest[i] = static_cast<std::uint8_t>(HexDigitValue(hex[2 * i]) * 16 + HexDigitValue(hex[2 * i + 1]));
     return true;
 }
 

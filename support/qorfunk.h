@@ -39,6 +39,10 @@ ShortText StripTrailingBackslash(const ShortText& path);
 // Everything else is kept as it is. The result is never cut.
 std::string VisibleFileName(std::string_view name);
 
+// The value of a hexadecimal digit of either case, 0 to 15; -1 for any other
+// character.
+int HexDigitValue(char c);
+
 // The value of a text that is one whole signed integer, else 0. Only the first
 // 80 characters count. Leading spaces are skipped, one sign may follow, then
 // decimal digits or a hexadecimal prefix ($, x, X, 0x, 0X) and hex digits;

@@ -71,17 +71,6 @@ constexpr bool IsHiddenOrLineBreaking(char32_t c)
            (c >= 0xFFF9 && c <= 0xFFFB);    // interlinear annotation
 }
 
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 ShortText UpperCaseDE(const ShortText& text)
@@ -200,4 +189,15 @@ std::int64_t TextToInt(const ShortText& text)
     // Two's complement negation in unsigned arithmetic; converting back is
     // exact for every value allowed by the limit above.
     return static_cast<std::int64_t>(negative ? ~magnitude + 1 : magnitude);
+}
+
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }

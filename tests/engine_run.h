@@ -6,10 +6,12 @@
 
 #include "engine/enginehooks.h"
 #include "engine/hashengine.h"
+#include "hash/mem_util.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -86,15 +88,26 @@ struct JobRecord {
     }
 };
 
+// Runs one job of `files` with `algorithm` under the hooks in force to its
+// end and gives its results by index; false when it did not end in time.
+inline bool RunToEnd(const std::vector<std::string>& files, HashAlgorithmId algorithm,
+                     std::map<std::size_t, FileResult>& results)
+{
+    JobRecord record;
+    HashEngine engine;
+    engine.Start(files, algorithm, record.Callbacks());
+    if (!record.WaitForFinish())
+        return false;
+    results = record.ByIndex();
+    return true;
+}
+
 // Upper-case hexadecimal text of a result's digest, as FileMD5 and md5sum.h give it.
 inline std::string HexOf(const FileResult& result)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (std::size_t i = 0; i < result.digestLength; ++i) {
-        text += digits[result.digest[i] >> 4];
-        text += digits[result.digest[i] & 15];
-    }
+    std::string text = HexText(result.digest.data(), static_cast<std::int32_t>(result.digestLength));
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 

@@ -113,11 +113,8 @@ TEST_F(HashEngineTest, ManyFilesOfEverySizeAgreeWithFileMD5)
         hooks.read = way.read;
         hooks.everyDiskRotational = way.rotational;
         SetEngineHooks(hooks);
-        JobRecord record;
-        HashEngine engine;
-        engine.Start(files, MD5AlgorithmId, record.Callbacks());
-        ASSERT_TRUE(record.WaitForFinish());
-        const auto results = record.ByIndex();
+        std::map<std::size_t, FileResult> results;
+        ASSERT_TRUE(RunToEnd(files, MD5AlgorithmId, results));
         ASSERT_EQ(results.size(), files.size());
         for (std::size_t i = 0; i < files.size(); ++i) {
             if (i % 37 == 5) {
@@ -137,11 +134,8 @@ TEST_F(HashEngineTest, FilesThatCannotBeDigestedAreToldApartAmongOthers)
                                             good};
     const FileOutcome expected[] = {FileOutcome::Digested, FileOutcome::Missing, FileOutcome::NotAFile,
                                     FileOutcome::Missing,  FileOutcome::Missing, FileOutcome::Digested};
-    JobRecord record;
-    HashEngine engine;
-    engine.Start(files, MD5AlgorithmId, record.Callbacks());
-    ASSERT_TRUE(record.WaitForFinish());
-    const auto results = record.ByIndex();
+    std::map<std::size_t, FileResult> results;
+    ASSERT_TRUE(RunToEnd(files, MD5AlgorithmId, results));
     ASSERT_EQ(results.size(), files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         EXPECT_EQ(results.at(i).outcome, expected[i]) << i;
@@ -165,11 +159,8 @@ TEST_F(HashEngineTest, EveryAlgorithmAgreesWithItsHashUnit)
         if (!algorithm)
             continue;
         SCOPED_TRACE(std::string(HashNameText(algorithm->Name)));
-        JobRecord record;
-        HashEngine engine;
-        engine.Start(files, id, record.Callbacks());
-        ASSERT_TRUE(record.WaitForFinish());
-        const auto results = record.ByIndex();
+        std::map<std::size_t, FileResult> results;
+        ASSERT_TRUE(RunToEnd(files, id, results));
         ASSERT_EQ(results.size(), files.size());
         for (std::size_t i = 0; i < files.size(); ++i) {
             DigestContext context;
@@ -419,11 +410,8 @@ TEST_F(HashEngineTest, FailingReadsAreRetriedThenTheFileIsUnreadable)
         EngineHooks hooks;
         hooks.read = FailingRead;
         SetEngineHooks(hooks);
-        JobRecord record;
-        HashEngine engine;
-        engine.Start({file}, MD5AlgorithmId, record.Callbacks());
-        ASSERT_TRUE(record.WaitForFinish());
-        const auto results = record.ByIndex();
+        std::map<std::size_t, FileResult> results;
+        ASSERT_TRUE(RunToEnd({file}, MD5AlgorithmId, results));
         ASSERT_EQ(results.size(), 1u);
         EXPECT_EQ(results.at(0).outcome, outcome) << failures;
         EXPECT_EQ(HexOf(results.at(0)), outcome == FileOutcome::Digested ? Md5sumOfFile(file) : "") << failures;
@@ -471,11 +459,8 @@ TEST_F(HashEngineTest, FileChangedWhileReadIsReportedChanged)
         EngineHooks hooks;
         hooks.read = ChangingRead;
         SetEngineHooks(hooks);
-        JobRecord record;
-        HashEngine engine;
-        engine.Start({file}, MD5AlgorithmId, record.Callbacks());
-        ASSERT_TRUE(record.WaitForFinish());
-        const auto results = record.ByIndex();
+        std::map<std::size_t, FileResult> results;
+        ASSERT_TRUE(RunToEnd({file}, MD5AlgorithmId, results));
         ASSERT_EQ(results.size(), 1u);
         EXPECT_EQ(results.at(0).outcome, c.outcome);
         EXPECT_EQ(HexOf(results.at(0)), expected);

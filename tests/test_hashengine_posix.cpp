@@ -45,11 +45,8 @@ TEST_F(HashEnginePosixTest, FifoAndDevicesAmongFilesAreNotFiles)
     const std::string a = Write("a", std::string(100000, 'a'));
     const std::string b = Write("b", "b");
     const std::vector<std::string> files = {a, fifo, "/dev/zero", b};
-    JobRecord record;
-    HashEngine engine;
-    engine.Start(files, MD5AlgorithmId, record.Callbacks());
-    ASSERT_TRUE(record.WaitForFinish());
-    const auto results = record.ByIndex();
+    std::map<std::size_t, FileResult> results;
+    ASSERT_TRUE(RunToEnd(files, MD5AlgorithmId, results));
     ASSERT_EQ(results.size(), 4u);
     EXPECT_EQ(HexOf(results.at(0)), Md5sumOfFile(a));
     EXPECT_EQ(results.at(1).outcome, FileOutcome::NotAFile);

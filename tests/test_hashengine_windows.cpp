@@ -34,11 +34,8 @@ TEST_F(HashEngineWindowsTest, PipesDevicesAndFilesHeldWithoutSharingAmongFiles)
     const std::vector<std::string> files = {Utf8(a), "\\\\.\\pipe\\md5hashwerte-engine-" +
                                                          std::to_string(GetCurrentProcessId()),
                                             "NUL", Utf8(held)};
-    JobRecord record;
-    HashEngine engine;
-    engine.Start(files, MD5AlgorithmId, record.Callbacks());
-    ASSERT_TRUE(record.WaitForFinish());
-    const auto results = record.ByIndex();
+    std::map<std::size_t, FileResult> results;
+    ASSERT_TRUE(RunToEnd(files, MD5AlgorithmId, results));
     CloseHandle(server);
     CloseHandle(holder);
     ASSERT_EQ(results.size(), 4u);

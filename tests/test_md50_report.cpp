@@ -31,6 +31,24 @@ protected:
     // Saves through the real save dialog as `name` in the test's folder.
     void Save(const QString& name) { ConfirmFileDialog(*window_, "BSave", folder_.path(), {name}); }
 
+    // The chosen files, each holding "abc", are listed under the names
+    // `shown` gives, and a saved report's rows name them so too.
+    void ExpectShownAndWritten(const std::map<QString, std::string>& shown)
+    {
+        const QStringList chosen = ChosenNames();
+        ASSERT_EQ(static_cast<std::size_t>(chosen.size()), shown.size());
+        const auto rows = Rows();
+        ASSERT_EQ(rows.size(), shown.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i].first.toStdString(), shown.at(chosen[static_cast<qsizetype>(i)]));
+
+        Save("out.txt");
+        const auto lines = Lines(Read("out.txt"));
+        ASSERT_EQ(lines.size(), 5 + shown.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(lines[5 + i], AbcDigest + std::string(13, ' ') + shown.at(chosen[static_cast<qsizetype>(i)]));
+    }
+
     // Saves over a name that exists, answering the question whether to
     // replace it with Yes.
     void SaveOver(const QString& name)
@@ -188,18 +206,7 @@ TEST_F(ReportTest, LineSeparatorsDirectionControlsAndInvisiblesAreEscaped)
         names << name;
     }
     Choose(names);
-    const QStringList chosen = ChosenNames();
-    ASSERT_EQ(chosen.size(), 4);
-    const auto rows = Rows();
-    ASSERT_EQ(rows.size(), 4u);
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(rows[i].first.toStdString(), shown.at(chosen[static_cast<qsizetype>(i)]));
-
-    Save("out.txt");
-    const auto lines = Lines(Read("out.txt"));
-    ASSERT_EQ(lines.size(), 9u);
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(lines[5 + i], AbcDigest + std::string(13, ' ') + shown.at(chosen[static_cast<qsizetype>(i)]));
+    ExpectShownAndWritten(shown);
 }
 
 TEST_F(ReportTest, SavingOverAFileReplacesItsWholeContent)
@@ -236,17 +243,7 @@ TEST_F(ReportTest, ControlCharactersInNamesCannotForgeRows)
         {"zeile\nzwei\\n", "zeile\\nzwei\\\\n"},
         {"back\\nslash", "back\\\\nslash"}, // a backslash is always doubled
     };
-    const QStringList chosen = ChosenNames();
-    ASSERT_EQ(chosen.size(), 4);
-    const auto rows = Rows();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(rows[i].first.toStdString(), shown.at(chosen[static_cast<qsizetype>(i)]));
-
-    Save("out.txt");
-    const auto lines = Lines(Read("out.txt"));
-    ASSERT_EQ(lines.size(), 9u);
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(lines[5 + i], AbcDigest + std::string(13, ' ') + shown.at(chosen[static_cast<qsizetype>(i)]));
+    ExpectShownAndWritten(shown);
 }
 
 // Names full of escapes are written whole too: two that differ only at their
