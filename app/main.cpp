@@ -1,3 +1,4 @@
+#include "commandline.h"
 #include "layoutfont.h"
 #include "md50.h"
 
@@ -25,6 +26,8 @@ int main(int argc, char* argv[])
     LoadGermanDialogTexts();
 
     TMD5Form MD5Form;
+    // Files given by the file manager ("Öffnen mit") or typed after the name.
+    MD5Form.OpenOnStart(CommandLineItems(argc, argv));
     MD5Form.show();
     return application.exec();
 }

@@ -4,6 +4,7 @@
 #include "listcell.h"
 #include "digestjob.h"
 #include "filedialog.h"
+#include "gatherjob.h"
 #include "layoutfont.h"
 #include "pathtext.h"
 #include "ui_md50.h"
@@ -24,9 +25,14 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <utility>
+
 bool FirstShow = false;
 
 namespace {
+
+// The size the window is laid out for: where it opens, and the smallest it gets.
+constexpr QSize LaidOutSize(596, 509);
 
 // Whether a remembered number switches an option on: its low 32 bits, taken
 // as a signed number, are above 0.
@@ -70,14 +76,19 @@ TMD5Form::TMD5Form(QWidget* parent)
       FontDialog(new QFontDialog(this)),
       Timer(new QTimer(this)),
       Job(new TDigestJob(this)),
+      Gatherer(new TGatherJob(this)),
+      Anchors(LaidOutSize),
       ProgressDelay(new QTimer(this)),
       Algorithm(MD5AlgorithmId)
 {
     ui->setupUi(this);
     ShowLayoutFonts(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(596, 509);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setMinimumSize(LaidOutSize);
+    resize(LaidOutSize);
+    SetUpAnchors();
+    setAcceptDrops(true);
     QIcon icon;
     for (const char* size : {"", "-32", "-16"})
         icon.addFile(QStringLiteral(":/images/md5hashwerte%1.png").arg(QLatin1String(size)));
@@ -112,6 +123,8 @@ TMD5Form::TMD5Form(QWidget* parent)
     connect(Job, &TDigestJob::FilesDone, this, &TMD5Form::FilesDone);
     connect(Job, &TDigestJob::ProgressMade, this, &TMD5Form::ShowProgress);
     connect(Job, &TDigestJob::Finished, this, &TMD5Form::DigestsFinished);
+    Gatherer->setObjectName(QStringLiteral("Gatherer"));
+    connect(Gatherer, &TGatherJob::Gathered, this, &TMD5Form::ItemsGathered);
     ProgressDelay->setSingleShot(true);
     ProgressDelay->setInterval(400);
     connect(ProgressDelay, &QTimer::timeout, this, [this] { ShowProgressStrip(Job->Running()); });
@@ -221,6 +234,7 @@ void TMD5Form::SetUp()
     StartDir = PathBytes(QDir::currentPath());
     RegIni = std::make_unique<TStRegIni>("C_USERS", true);
     RegIni->SetCurSubKey("Software\\Morvelan");
+    RestorePlace(); // before the window appears, so it does not jump
     Timer->start();
 }
 
@@ -236,12 +250,15 @@ void TMD5Form::TimerTimer()
     RestoreListFont();
     const std::string_view algorithm = AlgorithmName(AlgorithmNamed(TrimText(Setting("MD5Verfahren"))));
     ui->Verfahren->setCurrentText(PathString(algorithm));
+    if (!ItemsOnStart.empty())
+        OpenItems(std::exchange(ItemsOnStart, {}));
 }
 
 void TMD5Form::FormClose()
 {
     // Work still running ends here; the program waits for no file.
     Job->Stop();
+    Gatherer->Stop();
     // Until the timer tick has restored the remembered options, the marks on
     // screen are the layout's, not the user's: storing them would overwrite
     // the remembered ones.
@@ -249,6 +266,7 @@ void TMD5Form::FormClose()
         Remember("MD5Klein", ui->RKlein->isChecked() ? "1" : "0");
         Remember("MD5Gruppe", ui->CGruppe->isChecked() ? "1" : "0");
         Remember("MD5Verfahren", AlgorithmName(Algorithm));
+        RememberPlace();
     }
     RegIni.reset();
     QDir::setCurrent(PathString(StartDir.view())); // a failure is of no consequence
@@ -260,6 +278,10 @@ bool TMD5Form::FormKeyDown(int key, Qt::KeyboardModifiers shift)
         PasteDigest();
         return true;
     }
+    if (key == Qt::Key_C && (shift & Qt::ControlModifier)) {
+        CopyRows();
+        return true;
+    }
     if (key == Qt::Key_F5) {
         DigestAgain();
         return true;
@@ -268,7 +290,7 @@ bool TMD5Form::FormKeyDown(int key, Qt::KeyboardModifiers shift)
     // the modifiers.
     if (key != Qt::Key_Escape)
         return false;
-    if (Job->Running())
+    if (Working())
         StopDigests();
     else
         close();
@@ -298,9 +320,12 @@ void TMD5Form::BCalcClick()
 
 void TMD5Form::FillListe()
 {
-    std::vector<std::string> files;
-    for (const QString& file : OpenDialog->Files())
-        files.push_back(PathBytes(file)); // opened by its whole path
+    std::vector<GatheredFile> files;
+    for (const QString& file : OpenDialog->Files()) {
+        std::string path = PathBytes(file); // opened by its whole path
+        const std::string name(FileNamePart(path));
+        files.push_back({std::move(path), name});
+    }
     StartDigests(files);
 }
 

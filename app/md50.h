@@ -11,7 +11,10 @@
 // "Abbrechen" stops the work. The digests are kept, so a change of an option
 // shows them anew at once; F5 reads the listed files again.
 
+#include "edgeanchors.h"
+
 #include "engine/checksumfile.h"
+#include "engine/filegathering.h"
 #include "engine/hashengine.h"
 #include "platform/shorttext.h"
 
@@ -30,6 +33,7 @@ class QFontDialog;
 class QTimer;
 class TDigestJob;
 class TFileDialog;
+class TGatherJob;
 class TStRegIni;
 
 // Set by the unit's start-up and cleared when the window is first shown, so
@@ -54,10 +58,19 @@ public:
     explicit TMD5Form(QWidget* parent = nullptr);
     ~TMD5Form() override;
 
+    // The files and folders named on the command line (UTF-8 names): listed
+    // and digested as a drop is, as soon as the window has restored the
+    // remembered options.
+    void OpenOnStart(std::vector<std::string> items);
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void SetUp();
@@ -73,9 +86,30 @@ private:
     void AlgorithmChosen();
     void ShowAlgorithm();
 
+    // Files in by a drop and the command line (md50_routes.cpp): a checksum
+    // file among the items is checked, else every file they name is listed
+    // and digested, the files of a folder found on a thread of their own.
+    void OpenItems(std::vector<std::string> items);
+    void ItemsGathered(const std::vector<GatheredFile>& files);
+    // Whether files are being found or digested.
+    bool Working() const;
+
+    // Digests out (md50_copy.cpp): the rows as checksum lines, the digests
+    // as shown, and the list's context menu.
+    void CopyRows();
+    void CopyDigests();
+    // The selected rows, or every row when none is selected, in list order.
+    std::vector<int> ChosenRows() const;
+    void ShowFileInFolder(int row);
+
+    // The window's size and place (md50_place.cpp).
+    void SetUpAnchors();
+    void RestorePlace();
+    void RememberPlace();
+
     // The work on the listed files (md50_work.cpp).
     // Lists `files` with empty digests and starts digesting them.
-    void StartDigests(const std::vector<std::string>& files);
+    void StartDigests(const std::vector<GatheredFile>& files);
     // F5: digests the listed files again, for files that may have changed.
     void DigestAgain();
     // Escape and "Abbrechen": stops the work; the rows not done say so.
@@ -132,6 +166,7 @@ private:
     struct ListedFile {
         enum class State { Waiting, Done, Stopped };
         std::string path;
+        std::string name; // as the row shows it, before it is made visible
         State state = State::Waiting;
         FileResult result;
         HashAlgorithmId algorithm = MD5AlgorithmId;
@@ -150,6 +185,10 @@ private:
     std::unique_ptr<TStRegIni> RegIni;
     std::vector<ListedFile> Listed;
     TDigestJob* Job;
+    TGatherJob* Gatherer;
+    TEdgeAnchors Anchors;
+    std::vector<std::string> ItemsOnStart; // the command line's, until the options are restored
+    std::size_t ItemsLeftOut = 0;          // items dropped beside a checked checksum file
     QTimer* ProgressDelay; // shows the progress only for work that lasts
     QElapsedTimer JobClock;
     HashAlgorithmId Algorithm;

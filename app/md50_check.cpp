@@ -15,7 +15,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QTableWidgetItem>
 
 #include <algorithm>
@@ -63,6 +62,7 @@ void TMD5Form::BPruefenClick()
     StartInRememberedFolder(dialog, "MD5LoadPath");
     if (dialog.exec() != QDialog::Accepted)
         return;
+    ItemsLeftOut = 0;
     StartCheck(PathBytes(dialog.FileName()));
     RememberFolder("MD5LoadPath", dialog.FileName());
 }
@@ -85,6 +85,7 @@ void TMD5Form::StartCheck(const std::string& checksumFile)
     for (const ChecksumEntry& entry : read.content.entries) {
         ListedFile listed;
         listed.path = ResolvedPath(folder, entry.name);
+        listed.name = entry.name;
         listed.algorithm = entry.algorithm;
         listed.expected = true;
         listed.expectation = entry;
@@ -144,16 +145,6 @@ void TMD5Form::PasteDigest()
     else
         ShowAllRows();
     ShowSummary();
-}
-
-void TMD5Form::ShowListMenu(const QPoint& position)
-{
-    QMenu menu(this);
-    QAction* compare = menu.addAction(QStringLiteral("Mit Hashwert aus der Zwischenablage vergleichen"));
-    compare->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
-    compare->setEnabled(!Listed.empty() && !Job->Running());
-    if (menu.exec(ui->Liste->viewport()->mapToGlobal(position)) == compare)
-        PasteDigest();
 }
 
 void TMD5Form::ShowResultColumn(bool shown)
@@ -244,6 +235,8 @@ void TMD5Form::ShowSummary()
         text += QStringLiteral(", %1 abgebrochen").arg(stopped);
     if (NotUnderstood > 0)
         text += QStringLiteral(", ") + Counted(NotUnderstood, "Zeile nicht verstanden", "Zeilen nicht verstanden");
+    if (ItemsLeftOut > 0)
+        text += QStringLiteral(", ") + Counted(ItemsLeftOut, "weitere Datei nicht geprüft", "weitere Dateien nicht geprüft");
     ShowMessage(text);
 }
 
@@ -252,6 +245,6 @@ void TMD5Form::ShowMessage(const QString& text)
     ui->Pruefergebnis->setText(QStringLiteral(" %1 ").arg(text));
     ui->Pruefergebnis->setToolTip(text);
     // Drawn over the list's frame, as a caption would be, only as wide as the text.
-    ui->Pruefergebnis->resize(std::min(ui->Pruefergebnis->sizeHint().width(), 565), 15);
+    ui->Pruefergebnis->resize(std::min(ui->Pruefergebnis->sizeHint().width(), ui->Gruppe3->width() - 16), 15);
     ui->Pruefergebnis->show();
 }

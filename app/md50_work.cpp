@@ -5,6 +5,7 @@
 
 #include "listcell.h"
 #include "digestjob.h"
+#include "gatherjob.h"
 #include "pathtext.h"
 #include "ui_md50.h"
 
@@ -68,21 +69,23 @@ QString SpeedText(double bytesPerSecond)
 
 } // namespace
 
-void TMD5Form::StartDigests(const std::vector<std::string>& files)
+void TMD5Form::StartDigests(const std::vector<GatheredFile>& files)
 {
     Job->Stop();
     Listed.clear();
     Checked = false;
+    ItemsLeftOut = 0;
     NotUnderstood = 0;
     PastedDigest.clear();
     ShowResultColumn(false);
     ui->Liste->setRowCount(0);
-    for (const std::string& path : files) {
+    for (const GatheredFile& file : files) {
         ListedFile listed;
-        listed.path = path;
+        listed.path = file.path;
+        listed.name = file.name;
         listed.algorithm = Algorithm;
         Listed.push_back(listed);
-        FillListeItems(VisibleFileName(FileNamePart(path)), {});
+        FillListeItems(VisibleFileName(file.name), {});
     }
     StartListedJobs();
 }
@@ -125,12 +128,18 @@ void TMD5Form::StartNextJob()
 
 void TMD5Form::DigestAgain()
 {
-    if (!Listed.empty())
+    if (!Listed.empty() && !Gatherer->Running())
         StartListedJobs();
 }
 
 void TMD5Form::StopDigests()
 {
+    if (Gatherer->Running()) {
+        // The search is given up; the list stays as it was.
+        Gatherer->Stop();
+        ShowWorking(false);
+        return;
+    }
     if (!Job->Running())
         return;
     Job->Stop();

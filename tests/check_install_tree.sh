@@ -47,7 +47,8 @@ entry=usr/share/applications/$id.desktop
 key() { sed -n "s/^$1=//p" "$entry"; }
 exec_program=$(key Exec | cut -d' ' -f1)
 [ -x "usr/bin/$exec_program" ] || fail "Exec=$(key Exec) names no installed program"
-[ "$(key Exec)" = "$exec_program" ] || fail "Exec=$(key Exec) passes arguments; the program reads none"
+# The files a file manager opens with it come as a list of paths.
+[ "$(key Exec)" = "$exec_program %F" ] || fail "Exec=$(key Exec) does not take the chosen files as %F"
 icon_name=$(key Icon)
 for s in $sizes; do
     [ -f "usr/share/icons/hicolor/${s}x$s/apps/$icon_name.png" ] || fail "Icon=$icon_name has no ${s}x$s picture"

@@ -253,10 +253,13 @@ TEST_F(WindowTest, TheTimerStartsOnceAtTheFirstShow)
 TEST_F(WindowTest, LayoutMatchesTheStoredTable)
 {
     EXPECT_EQ(window_->windowTitle(), "MD5 Hashwerte berechnen");
+    // It opens at the laid-out size, which is also the smallest; it may grow.
     EXPECT_EQ(window_->size(), QSize(596, 509));
-    EXPECT_EQ(window_->minimumSize(), window_->maximumSize());
-    EXPECT_FALSE(window_->windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(window_->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window_->minimumSize(), QSize(596, 509));
+    EXPECT_GT(window_->maximumWidth(), 4000);
+    EXPECT_GT(window_->maximumHeight(), 4000);
+    EXPECT_TRUE(window_->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(window_->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window_->windowFlags() & Qt::WindowCloseButtonHint);
 
     struct Control {

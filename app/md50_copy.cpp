@@ -1,0 +1,101 @@
+// Digests out: the chosen rows as checksum lines (Ctrl+C), the digests as the
+// list shows them, and the list's context menu with every command on a row.
+
+#include "md50.h"
+
+#include "listcell.h"
+#include "pathtext.h"
+#include "ui_md50.h"
+
+#include "engine/checksumlines.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QUrl>
+
+#include <algorithm>
+
+std::vector<int> TMD5Form::ChosenRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : ui->Liste->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    if (rows.empty())
+        for (int row = 0; row < static_cast<int>(Listed.size()); ++row)
+            rows.push_back(row);
+    return rows;
+}
+
+void TMD5Form::CopyRows()
+{
+    // Lines as md5sum and sha256sum write them, which their -c reads back:
+    // lower case, without the blanks of the groups. A row without a digest
+    // has no line: md5sum -c would take it for a malformed one.
+    std::string text;
+    for (const int row : ChosenRows()) {
+        const ListedFile& file = Listed[static_cast<std::size_t>(row)];
+        if (file.state != ListedFile::State::Done || file.result.digestLength == 0)
+            continue;
+        ChecksumEntry entry;
+        entry.algorithm = file.algorithm;
+        entry.digest = file.result.digest;
+        entry.digestLength = file.result.digestLength;
+        entry.name = file.name;
+        text += WriteChecksumLine(entry);
+    }
+    if (!text.empty())
+        QGuiApplication::clipboard()->setText(PathString(text));
+}
+
+void TMD5Form::CopyDigests()
+{
+    QStringList digests;
+    for (const int row : ChosenRows())
+        if (Listed[static_cast<std::size_t>(row)].state == ListedFile::State::Done &&
+            Listed[static_cast<std::size_t>(row)].result.digestLength > 0)
+            digests << ui->Liste->item(row, DigestColumn())->text();
+    if (!digests.isEmpty())
+        QGuiApplication::clipboard()->setText(digests.join(QLatin1Char('\n')));
+}
+
+void TMD5Form::ShowFileInFolder(int row)
+{
+    const QFileInfo file(PathString(Listed[static_cast<std::size_t>(row)].path));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file.absolutePath()));
+}
+
+void TMD5Form::ShowListMenu(const QPoint& position)
+{
+    QTableWidget* list = ui->Liste;
+    // The row clicked on, else (from the keyboard) the current one.
+    int row = list->indexAt(position).row();
+    if (row < 0)
+        row = list->currentRow();
+    const bool anyDigest = std::any_of(Listed.begin(), Listed.end(), [](const ListedFile& file) {
+        return file.state == ListedFile::State::Done && file.result.digestLength > 0;
+    });
+
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("ListMenu"));
+    QAction* copyDigest = menu.addAction(QStringLiteral("Hashwert kopieren"), this, &TMD5Form::CopyDigests);
+    copyDigest->setEnabled(anyDigest);
+    QAction* copyRows = menu.addAction(QStringLiteral("Zeilen kopieren"), this, &TMD5Form::CopyRows);
+    copyRows->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    copyRows->setEnabled(anyDigest);
+    menu.addSeparator();
+    QAction* compare = menu.addAction(QStringLiteral("Mit Hashwert aus der Zwischenablage vergleichen"), this,
+                                      &TMD5Form::PasteDigest);
+    compare->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
+    compare->setEnabled(!Listed.empty() && !Working());
+    QAction* again = menu.addAction(QStringLiteral("Neu berechnen"), this, &TMD5Form::DigestAgain);
+    again->setShortcut(QKeySequence(Qt::Key_F5));
+    again->setEnabled(!Listed.empty() && !Working());
+    menu.addSeparator();
+    QAction* folder = menu.addAction(QStringLiteral("Im Ordner anzeigen"), this, [this, row] { ShowFileInFolder(row); });
+    folder->setEnabled(row >= 0 && row < static_cast<int>(Listed.size()));
+    menu.exec(list->viewport()->mapToGlobal(position));
+}

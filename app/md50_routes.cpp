@@ -1,0 +1,130 @@
+// Files in by every route besides the open dialog: dropped from a file
+// manager, or named on the command line ("Öffnen mit" and "Senden an" pass
+// them so). A folder gives every file below it; a checksum file is checked.
+
+#include "md50.h"
+
+#include "digestjob.h"
+#include "gatherjob.h"
+#include "pathtext.h"
+#include "ui_md50.h"
+
+#include "platform/pathparts.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// Whether `path` names a checksum file by the endings "Prüfen" offers (not
+// ".txt", which most text files have): ".md5", ".sha256", …, or "…SUMS".
+bool IsChecksumFileName(std::string_view path)
+{
+    std::string name(FileNamePart(path));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* ending : {".md5", ".sha1", ".sha224", ".sha256", ".sha384", ".sha512", "sums"})
+        if (name.ends_with(ending))
+            return true;
+    return false;
+}
+
+// The local files a drag carries; links to web pages and the like are none.
+std::vector<std::string> DraggedFiles(const QMimeData* data)
+{
+    std::vector<std::string> files;
+    if (data == nullptr || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            files.push_back(PathBytes(url.toLocalFile()));
+    return files;
+}
+
+// A drop copies, or links; it never moves: a file manager that saw a move
+// accepted would remove the files it dragged.
+bool AcceptAsCopy(QDropEvent* event)
+{
+    if (DraggedFiles(event->mimeData()).empty())
+        return false;
+    if (event->possibleActions() & Qt::CopyAction)
+        event->setDropAction(Qt::CopyAction);
+    else if (event->possibleActions() & Qt::LinkAction)
+        event->setDropAction(Qt::LinkAction);
+    else
+        return false;
+    event->accept();
+    return true;
+}
+
+} // namespace
+
+void TMD5Form::OpenOnStart(std::vector<std::string> items)
+{
+    ItemsOnStart = std::move(items);
+}
+
+bool TMD5Form::Working() const
+{
+    return Job->Running() || Gatherer->Running();
+}
+
+void TMD5Form::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!AcceptAsCopy(event))
+        event->ignore();
+}
+
+void TMD5Form::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!AcceptAsCopy(event))
+        event->ignore();
+}
+
+void TMD5Form::dropEvent(QDropEvent* event)
+{
+    if (!AcceptAsCopy(event)) {
+        event->ignore();
+        return;
+    }
+    // The work under way goes on; what was dropped is not taken up.
+    if (Working()) {
+        ShowMessage(QStringLiteral("Während der Berechnung werden keine Dateien angenommen."));
+        return;
+    }
+    OpenItems(DraggedFiles(event->mimeData()));
+}
+
+void TMD5Form::OpenItems(std::vector<std::string> items)
+{
+    if (items.empty())
+        return;
+    const auto checksumFile = std::find_if(items.begin(), items.end(), IsChecksumFileName);
+    if (checksumFile != items.end()) {
+        // A download and its checksum file, dropped together: the check
+        // answers for the download; the other items are said to be left out.
+        const std::string path = *checksumFile;
+        StartCheck(path);
+        ItemsLeftOut = items.size() - 1; // the summary says so when the check ends
+        return;
+    }
+    Job->Stop();
+    ShowWorking(true);
+    // The search has no measure of its own: the bar only shows it goes on.
+    ui->Fortschritt->setRange(0, 0);
+    ui->FortschrittText->setText(QStringLiteral("Suche Dateien …"));
+    for (QWidget* part : {static_cast<QWidget*>(ui->Fortschritt), static_cast<QWidget*>(ui->FortschrittText)})
+        part->setToolTip(QStringLiteral("Die Ordner werden nach Dateien durchsucht."));
+    Gatherer->Start(std::move(items));
+}
+
+void TMD5Form::ItemsGathered(const std::vector<GatheredFile>& files)
+{
+    ShowWorking(false);
+    StartDigests(files);
+}

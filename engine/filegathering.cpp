@@ -1,0 +1,147 @@
+#include "filegathering.h"
+
+#include "platform/pathparts.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Names cross this layer as UTF-8 on every system; the file system's own
+// form is UTF-16 on Windows and the bytes themselves elsewhere.
+fs::path FsPath(const std::string& name)
+{
+#ifdef _WIN32
+    return fs::path(std::u8string(name.begin(), name.end()));
+#else
+    return fs::path(name);
+#endif
+}
+
+std::string NameOf(const fs::path& path)
+{
+#ifdef _WIN32
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+#else
+    return path.string();
+#endif
+}
+
+// A path below a folder as it is shown: parts joined by "/" on every system,
+// since a backslash in a shown name stands for a backslash in the name.
+std::string ShownNameOf(const fs::path& relative)
+{
+#ifdef _WIN32
+    const std::u8string text = relative.generic_u8string();
+    return std::string(text.begin(), text.end());
+#else
+    return relative.generic_string();
+#endif
+}
+
+struct Found {
+    fs::path relative;
+    fs::path full;
+};
+
+// Every regular file below `top`, one folder at a time: a folder that cannot
+// be read costs its own files only.
+void Walk(const fs::path& top, std::vector<Found>& found, const std::atomic<bool>& stop)
+{
+    std::vector<fs::path> folders{fs::path()};
+    while (!folders.empty() && !stop.load(std::memory_order_relaxed)) {
+        const fs::path relative = std::move(folders.back());
+        folders.pop_back();
+        std::error_code error;
+        fs::directory_iterator entry(top / relative, fs::directory_options::skip_permission_denied, error);
+        for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+            if (stop.load(std::memory_order_relaxed))
+                return;
+            std::error_code statusError;
+            const fs::file_status own = entry->symlink_status(statusError);
+            const fs::path below = relative / entry->path().filename();
+            if (fs::is_directory(own))
+                folders.push_back(below);
+            else if (fs::is_regular_file(own) ||
+                     (fs::is_symlink(own) && fs::is_regular_file(entry->status(statusError))))
+                found.push_back({below, entry->path()});
+        }
+    }
+}
+
+} // namespace
+
+std::vector<GatheredFile> GatherFiles(const std::vector<std::string>& items, const std::atomic<bool>& stop)
+{
+    std::vector<GatheredFile> files;
+    for (const std::string& item : items) {
+        if (stop.load(std::memory_order_relaxed))
+            break;
+        const fs::path path = FsPath(item);
+        std::error_code error;
+        // The item itself was chosen by the user: a link to a folder given
+        // by name is followed.
+        if (!fs::is_directory(path, error)) {
+            files.push_back({item, std::string(FileNamePart(item))});
+            continue;
+        }
+        std::vector<Found> found;
+        Walk(path, found, stop);
+        std::sort(found.begin(), found.end(),
+                  [](const Found& a, const Found& b) { return a.relative < b.relative; });
+        for (Found& file : found)
+            files.push_back({NameOf(file.full), ShownNameOf(file.relative)});
+    }
+    return files;
+}
+
+struct FileGathering::State {
+    std::mutex lock;
+    std::atomic<bool> stop{false};
+    bool ended = false;
+};
+
+FileGathering::~FileGathering()
+{
+    Stop();
+}
+
+void FileGathering::Start(std::vector<std::string> items, std::function<void(std::vector<GatheredFile>)> done)
+{
+    Stop();
+    state_ = std::make_shared<State>();
+    // The thread owns the state with this object, so a walk stuck in the
+    // system may outlive both and end on its own.
+    std::thread([state = state_, items = std::move(items), done = std::move(done)] {
+        std::vector<GatheredFile> files = GatherFiles(items, state->stop);
+        const std::lock_guard guard(state->lock);
+        if (state->stop.load())
+            return;
+        state->ended = true;
+        done(std::move(files));
+    }).detach();
+}
+
+void FileGathering::Stop()
+{
+    if (!state_)
+        return;
+    // Taking the lock waits for a `done` under way; after it none starts.
+    const std::lock_guard guard(state_->lock);
+    state_->stop.store(true);
+}
+
+bool FileGathering::Running() const
+{
+    if (!state_)
+        return false;
+    const std::lock_guard guard(state_->lock);
+    return !state_->stop.load() && !state_->ended;
+}

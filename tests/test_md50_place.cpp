@@ -1,0 +1,141 @@
+// The window grows: the list takes the room, the controls keep to their
+// edges, and the size and place come back after a restart when they still fit.
+
+#include "window_fixture.h"
+
+#include "app/windowplace.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+TEST(WindowPlaceTest, APlaceIsReadBackOnlyWhenItStillFits)
+{
+    const QList<QRect> screens{QRect(0, 0, 1920, 1040), QRect(1920, 0, 1280, 1024)};
+    const QSize smallest(596, 509);
+    struct Case {
+        const char* text;
+        std::optional<QRect> geometry;
+        bool maximised;
+    };
+    const Case cases[] = {
+        {"100,50,800,600,0", QRect(100, 50, 800, 600), false},
+        {" 2000,10,700,600,1 ", QRect(2000, 10, 700, 600), true}, // on the second screen
+        {"1800,10,700,600,0", std::nullopt, false},               // across both: on neither whole
+        {"5000,5000,700,600,0", std::nullopt, false},             // a screen that is gone
+        {"100,50,500,600,0", std::nullopt, false},                // smaller than the window can be
+        {"0,0,4000,3000,0", std::nullopt, false},                 // larger than any screen
+        {"100,50,800,600", std::nullopt, false},
+        {"100,50,800,600,2", std::nullopt, false},
+        {"a,50,800,600,0", std::nullopt, false},
+        {"", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        const std::optional<WindowPlace> place = ReadWindowPlace(c.text, smallest, screens);
+        EXPECT_EQ(place.has_value(), c.geometry.has_value()) << c.text;
+        if (place && c.geometry) {
+            EXPECT_EQ(place->geometry, *c.geometry) << c.text;
+            EXPECT_EQ(place->maximised, c.maximised) << c.text;
+        }
+    }
+    EXPECT_EQ(WindowPlaceText({QRect(-8, 30, 700, 600), true}), "-8,30,700,600,1");
+}
+
+class PlaceTest : public WindowTest {
+protected:
+    QRect Place(const char* name) { return Get<QWidget>(name)->geometry(); }
+};
+
+TEST_F(PlaceTest, TheListTakesTheRoomTheWindowGainsAndTheControlsKeepToTheirEdges)
+{
+    auto* list = Get<QTableWidget>("Liste");
+    const int nameWidth = list->columnWidth(0);
+    window_->resize(596 + 300, 509 + 200);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Place("Gruppe1").width() == 581 + 300; }, 5000));
+    EXPECT_EQ(Place("Gruppe1"), QRect(8, 8, 581 + 300, 81));
+    EXPECT_EQ(Place("Gruppe2"), QRect(8, 92, 581 + 300, 49));
+    EXPECT_EQ(Place("RKlein"), QRect(192, 20, 181, 17));
+    EXPECT_EQ(Place("Gruppe3"), QRect(8, 144, 581 + 300, 317 + 200));
+    EXPECT_EQ(Place("Liste"), QRect(2, 15, 577 + 300, 300 + 200));
+    EXPECT_EQ(Place("Verfahren"), QRect(8, 474 + 200, 122, 22));
+    EXPECT_EQ(Place("Fortschritt"), QRect(8, 472 + 200, 122 + 300, 10));
+    EXPECT_EQ(Place("BPruefen"), QRect(136 + 300, 472 + 200, 85, 26));
+    EXPECT_EQ(Place("BAbbrechen"), QRect(136 + 300, 472 + 200, 85, 26));
+    EXPECT_EQ(Place("BEnde"), QRect(504 + 300, 472 + 200, 85, 26));
+    EXPECT_EQ(list->columnWidth(0), nameWidth + 300);
+
+    // Back to the laid-out size, everything is where the layout put it.
+    window_->resize(596, 509);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window_->width() == 596; }, 5000));
+    EXPECT_EQ(Place("Liste"), QRect(2, 15, 577, 300));
+    EXPECT_EQ(Place("BEnde"), QRect(504, 472, 85, 26));
+    EXPECT_EQ(list->columnWidth(0), nameWidth);
+
+    // It gets no smaller than that.
+    window_->resize(300, 200);
+    EXPECT_EQ(window_->size(), QSize(596, 509));
+}
+
+TEST_F(PlaceTest, MaximisedTheListFillsTheScreenAndAGrownFontKeepsDigestsWhole)
+{
+    Write("a.txt", "abc");
+    Get<QComboBox>("Verfahren")->setCurrentText("SHA-512");
+    Get<QWidget>("CGruppe")->setProperty("checked", true);
+    Choose({"a.txt"});
+    window_->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window_->isMaximized() && window_->width() > 596; }, 5000));
+    QTest::qWait(50);
+    const QRect screen = window_->screen()->availableGeometry();
+    EXPECT_GT(Place("Liste").width(), 577);
+    EXPECT_EQ(Place("BEnde").right(), window_->width() - 8);
+    EXPECT_LE(window_->width(), screen.width());
+
+    auto* list = Get<QTableWidget>("Liste");
+    QFont big = list->font();
+    big.setPointSize(20);
+    list->setFont(big);
+    QTest::qWait(50);
+    const QString digest = list->item(0, 1)->text();
+    EXPECT_EQ(digest.size(), 159);
+    EXPECT_GE(list->columnWidth(1), list->fontMetrics().horizontalAdvance(digest));
+}
+
+TEST_F(PlaceTest, SizeAndPlaceComeBackAfterARestart)
+{
+    WaitForRestore();
+    const QRect screen = window_->screen()->availableGeometry();
+    const QRect chosen(screen.left() + 10, screen.top() + 40, 650, 540);
+    window_->setGeometry(chosen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->geometry() == chosen; }, 5000));
+    Restart();
+    EXPECT_EQ(window_->geometry(), chosen);
+    EXPECT_EQ(Stored("MD5Fenster"), WindowPlaceText({chosen, false}));
+
+    window_->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window_->isMaximized(); }, 5000));
+    WaitForRestore();
+    Restart();
+    EXPECT_TRUE(window_->isMaximized());
+    // Maximised again, it keeps the size it had before for when it is not.
+    WaitForRestore();
+    window_->close();
+    EXPECT_EQ(Stored("MD5Fenster"), WindowPlaceText({chosen, true}));
+}
+
+TEST_F(PlaceTest, AStoredPlaceOffEveryScreenIsIgnored)
+{
+    window_.reset();
+    MD50StartUp();
+    Seed("MD5Fenster", "30000,30000,700,600,0");
+    Open();
+    EXPECT_EQ(window_->size(), QSize(596, 509));
+    EXPECT_TRUE(window_->screen()->availableGeometry().contains(window_->geometry()));
+}
+
+} // namespace

@@ -1,0 +1,378 @@
+// Files in by drop and command line, digests out by the clipboard and the
+// list's context menu.
+
+#include "window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QTableWidget>
+#include <QTest>
+#include <QUrl>
+#include <QWindow>
+
+#include <memory>
+
+#ifndef _WIN32
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <poll.h>
+#endif
+
+// Stands in for the desktop's file manager: keeps the address it was asked to open.
+class OpenedAddress : public QObject {
+    Q_OBJECT
+public:
+    QUrl url;
+public slots:
+    void open(const QUrl& address) { url = address; }
+};
+
+namespace {
+
+class RoutesTest : public WindowTest {
+protected:
+    // Drags `paths` over the list and drops them there, through the window's
+    // platform window as a file manager's drop arrives. Gives the action the
+    // window took, or IgnoreAction when it refused the drag.
+    Qt::DropAction Drop(const QStringList& paths, Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction)
+    {
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << (path.startsWith(QStringLiteral("http")) ? QUrl(path) : QUrl::fromLocalFile(path));
+        auto mime = std::make_unique<QMimeData>();
+        mime->setUrls(urls);
+        QWidget* list = Get<QWidget>("Liste");
+        const QPoint at = list->mapTo(window_.get(), list->rect().center());
+        QWindow* handle = window_->windowHandle();
+        QDragEnterEvent enter(at, offered, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &enter);
+        if (!enter.isAccepted())
+            return Qt::IgnoreAction;
+        QDropEvent drop(QPointF(at), offered, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &drop);
+        return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    }
+
+    void MakeFolder(const QString& name) { ASSERT_TRUE(QDir(folder_.path()).mkpath(name)); }
+
+    QString Summary() { return Get<QLabel>("Pruefergebnis")->isVisible() ? Get<QLabel>("Pruefergebnis")->text().trimmed() : QString(); }
+
+    QString Clipboard() { return QGuiApplication::clipboard()->text(); }
+
+    // Opens the list's context menu over row `row` and runs `act` on it while it is shown.
+    void WithListMenu(int row, const std::function<void(QMenu*)>& act)
+    {
+        auto* list = Get<QTableWidget>("Liste");
+        const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr) << "no menu";
+            seen = true;
+            act(menu);
+            if (menu->isVisible())
+                menu->close();
+        });
+        emit list->customContextMenuRequested(at);
+        EXPECT_TRUE(seen);
+    }
+
+    static QAction* Entry(QMenu* menu, const QString& text)
+    {
+        for (QAction* action : menu->actions())
+            if (action->text() == text)
+                return action;
+        ADD_FAILURE() << "no entry " << text.toStdString();
+        return nullptr;
+    }
+};
+
+TEST_F(RoutesTest, DroppedFilesAreDigestedInTheOrderTheyCameAsACopy)
+{
+    Write("b.txt", "abc");
+    Write("a.txt", "");
+    EXPECT_EQ(Drop({folder_.filePath("b.txt"), folder_.filePath("a.txt")}), Qt::CopyAction);
+    WaitForDigests(*window_);
+    EXPECT_EQ(Rows(), (RowList{{"b.txt", DigestOfAbc}, {"a.txt", DigestOfEmpty}}));
+}
+
+// A file manager told that a drop was a move removes what it dragged: a drag
+// that offers only moving is refused, and so is one without a local file.
+TEST_F(RoutesTest, ADropIsNeverAMoveAndNeedsALocalFile)
+{
+    Write("a.txt", "abc");
+    EXPECT_EQ(Drop({folder_.filePath("a.txt")}, Qt::MoveAction), Qt::IgnoreAction);
+    EXPECT_EQ(Drop({QStringLiteral("https://example.org/a.iso")}), Qt::IgnoreAction);
+    EXPECT_EQ(Drop({folder_.filePath("a.txt")}, Qt::LinkAction | Qt::MoveAction), Qt::LinkAction);
+    WaitForDigests(*window_);
+    EXPECT_EQ(Rows(), (RowList{{"a.txt", DigestOfAbc}}));
+}
+
+TEST_F(RoutesTest, ADroppedFolderGivesItsFilesByTheirPathBelowIt)
+{
+    MakeFolder("Fotos/Urlaub/2024");
+    MakeFolder("Fotos/.cache");
+    Write("Fotos/Urlaub/2024/bild 01.jpg", "abc");
+    Write("Fotos/Urlaub/Grüße.txt", "");
+    Write("Fotos/.cache/x", "abc");
+    Write("einzeln.txt", "");
+#ifndef _WIN32
+    // A link back up, which a walk that followed it would never leave, a FIFO
+    // that would never end, and a name with a line break.
+    ASSERT_TRUE(QFile::link(folder_.filePath("Fotos"), folder_.filePath("Fotos/Urlaub/zurück")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder_.filePath("Fotos/rohr")).constData(), 0600), 0);
+    Write("Fotos/zeile\nneu", "abc");
+#endif
+    EXPECT_EQ(Drop({folder_.filePath("Fotos"), folder_.filePath("einzeln.txt")}), Qt::CopyAction);
+    WaitForDigests(*window_);
+    RowList expected{{".cache/x", DigestOfAbc},
+                     {"Urlaub/2024/bild 01.jpg", DigestOfAbc},
+                     {"Urlaub/Grüße.txt", DigestOfEmpty}};
+#ifndef _WIN32
+    expected.push_back({"zeile\\nneu", DigestOfAbc});
+#endif
+    expected.push_back({"einzeln.txt", DigestOfEmpty});
+    EXPECT_EQ(Rows(), expected);
+}
+
+TEST_F(RoutesTest, ADroppedChecksumFileIsChecked)
+{
+    Write("a.txt", "abc");
+    Write("b.txt", "abc");
+    Write("SHA256SUMS", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad  a.txt\n"
+                        "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad  fehlt.txt\n");
+    EXPECT_EQ(Drop({folder_.filePath("b.txt"), folder_.filePath("SHA256SUMS")}), Qt::CopyAction);
+    WaitForDigests(*window_);
+    auto* list = Get<QTableWidget>("Liste");
+    ASSERT_EQ(list->rowCount(), 2);
+    EXPECT_EQ(list->item(0, 1)->text(), "stimmt");
+    EXPECT_EQ(list->item(1, 1)->text(), "fehlt");
+    // The file dropped beside it is not lost without a word.
+    EXPECT_TRUE(Summary().startsWith("1 von 2 stimmt, 1 fehlt")) << Summary().toStdString();
+    EXPECT_TRUE(Summary().contains("1 weitere Datei nicht geprüft")) << Summary().toStdString();
+}
+
+TEST_F(RoutesTest, ADropWhileWorkRunsAddsNothingAndSaysSo)
+{
+    QFile endless(folder_.filePath("gross"));
+    ASSERT_TRUE(endless.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(endless.resize(qint64(64) << 30));
+    endless.close();
+    Write("klein", "abc");
+    Drop({folder_.filePath("gross")});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Get<QWidget>("BAbbrechen")->isVisible(); }, 10000));
+    ASSERT_EQ(Get<QTableWidget>("Liste")->rowCount(), 1);
+    EXPECT_EQ(Drop({folder_.filePath("klein")}), Qt::CopyAction);
+    EXPECT_EQ(Summary(), "Während der Berechnung werden keine Dateien angenommen.");
+    QTest::keyClick(Get<QWidget>("Liste"), Qt::Key_Escape);
+    WaitForDigests(*window_);
+    EXPECT_EQ(Rows(), (RowList{{"gross", "abgebrochen"}}));
+}
+
+TEST_F(RoutesTest, NamesFromTheCommandLineAreDigestedOnceTheOptionsAreRestored)
+{
+    window_.reset();
+    MD50StartUp();
+    Seed("MD5Klein", "1");
+    Write("a.txt", "abc");
+    MakeFolder("Ordner/innen");
+    Write("Ordner/innen/b.txt", "");
+    window_ = std::make_unique<TMD5Form>();
+    window_->OpenOnStart({NativeBytes(folder_.filePath("a.txt")), NativeBytes(folder_.filePath("fehlt.txt")),
+                          NativeBytes(folder_.filePath("Ordner"))});
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Get<QTableWidget>("Liste")->rowCount() == 3; }, 5000));
+    WaitForDigests(*window_);
+    // A name without a file gets the empty digest of an unreadable file.
+    EXPECT_EQ(Rows(), (RowList{{"a.txt", DigestOfAbc.toLower()}, {"fehlt.txt", ""}, {"innen/b.txt", DigestOfEmpty.toLower()}}));
+}
+
+#ifndef _WIN32
+// The program itself, started as "Öffnen mit" starts it: every named file,
+// and every file in a named folder, is read.
+TEST_F(RoutesTest, TheProgramReadsTheFilesOnItsCommandLine)
+{
+    Write("a.txt", "abc");
+    MakeFolder("Ordner");
+    Write("Ordner/b.txt", "abc");
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(folder_.path()).constData(), IN_ACCESS), 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(folder_.filePath("Ordner")).constData(), IN_ACCESS), 0);
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_CONFIG_HOME", store_.ConfigPath());
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder_.path());
+    // A relative name, taken from the folder the program starts in.
+    program.start(QStringLiteral(APP_BINARY), {QStringLiteral("a.txt"), folder_.filePath("Ordner"), folder_.filePath("fehlt")});
+    ASSERT_TRUE(program.waitForStarted());
+
+    QStringList read;
+    QElapsedTimer clock;
+    clock.start();
+    while (read.size() < 2 && clock.elapsed() < 20000) {
+        pollfd ready{watch, POLLIN, 0};
+        if (poll(&ready, 1, 200) <= 0)
+            continue;
+        alignas(inotify_event) char buffer[4096];
+        const ssize_t got = ::read(watch, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            const QString name = event->len ? QString::fromUtf8(event->name) : QString();
+            if (!(event->mask & IN_ISDIR) && !name.isEmpty() && !read.contains(name))
+                read << name;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished();
+    read.sort();
+    EXPECT_EQ(read, QStringList({"a.txt", "b.txt"}));
+}
+#endif
+
+TEST_F(RoutesTest, CtrlCCopiesTheChosenRowsAsChecksumLines)
+{
+    Write("a b.txt", "abc");
+    Write("leer", "");
+    MakeUnreadable("nicht lesbar");
+    Get<QWidget>("CGruppe")->setProperty("checked", true); // the groups' blanks are not copied
+    Choose({"a b.txt", "leer", "nicht lesbar"});
+    const QStringList names = ChosenNames();
+    auto* list = Get<QTableWidget>("Liste");
+
+    // Nothing selected: every row with a digest.
+    list->clearSelection();
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QStringList expected;
+    for (const QString& name : names)
+        if (name != "nicht lesbar")
+            expected << (name == "leer" ? DigestOfEmpty : DigestOfAbc).toLower() + "  " + name;
+    EXPECT_EQ(Clipboard(), expected.join('\n') + '\n');
+
+    // One row chosen with the keyboard, then all with Ctrl+A.
+    list->setFocus();
+    list->setCurrentCell(names.indexOf("leer"), 0);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), DigestOfEmpty.toLower() + "  leer\n");
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 3);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), expected.join('\n') + '\n');
+
+#ifndef _WIN32
+    // What the clipboard holds checks with md5sum -c in the files' folder.
+    Write("kopiert.md5", Clipboard().toStdString());
+    QProcess md5sum;
+    md5sum.setWorkingDirectory(folder_.path());
+    md5sum.start(QStringLiteral("md5sum"), {QStringLiteral("-c"), QStringLiteral("kopiert.md5")});
+    ASSERT_TRUE(md5sum.waitForFinished(10000));
+    EXPECT_EQ(md5sum.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(md5sum.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), 2);
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.endsWith(": OK")) << line.toStdString();
+#endif
+}
+
+#ifndef _WIN32
+TEST_F(RoutesTest, CopiedLinesOfAFolderDropCheckWithSha256sumInThatFolder)
+{
+    Get<QComboBox>("Verfahren")->setCurrentText("SHA-256");
+    WaitForDigests(*window_);
+    MakeFolder("Ordner/unter");
+    Write("Ordner/unter/a\\b.txt", "abc");
+    Write("Ordner/zeile\nneu", "");
+    Drop({folder_.filePath("Ordner")});
+    WaitForDigests(*window_);
+    QTest::keyClick(Get<QWidget>("Liste"), Qt::Key_C, Qt::ControlModifier);
+    Write("Ordner/kopiert.sha256", Clipboard().toStdString());
+    QProcess sha256sum;
+    sha256sum.setWorkingDirectory(folder_.filePath("Ordner"));
+    sha256sum.start(QStringLiteral("sha256sum"), {QStringLiteral("-c"), QStringLiteral("kopiert.sha256")});
+    ASSERT_TRUE(sha256sum.waitForFinished(10000));
+    EXPECT_EQ(sha256sum.exitCode(), 0) << sha256sum.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(sha256sum.readAllStandardOutput()).count(": OK"), 2);
+}
+#endif
+
+TEST_F(RoutesTest, TheListMenuCopiesDigestsAsShownAndShowsTheFolder)
+{
+    Write("a.txt", "abc");
+    Get<QWidget>("CGruppe")->setProperty("checked", true);
+    Choose({"a.txt"});
+    WithListMenu(0, [](QMenu* menu) {
+        QStringList entries;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                entries << action->text() + " " + action->shortcut().toString(QKeySequence::NativeText); // as the menu shows it
+        EXPECT_EQ(entries, QStringList({"Hashwert kopieren ", "Zeilen kopieren Strg+C",
+                                        "Mit Hashwert aus der Zwischenablage vergleichen Strg+V", "Neu berechnen F5",
+                                        "Im Ordner anzeigen "}));
+        // Every entry is shown whole, its shortcut beside it.
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) {
+                EXPECT_GE(menu->actionGeometry(action).width(),
+                          menu->fontMetrics().horizontalAdvance(action->text()))
+                    << action->text().toStdString();
+            }
+        }
+        Entry(menu, "Hashwert kopieren")->trigger();
+    });
+    EXPECT_EQ(Clipboard(), "9001 5098 3CD2 4FB0 D696 3F7D 28E1 7F72");
+
+    // The folder is opened by the desktop's file manager; here a stand-in
+    // receives the address.
+    OpenedAddress opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    WithListMenu(0, [](QMenu* menu) { Entry(menu, "Im Ordner anzeigen")->trigger(); });
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(QFileInfo(opened.url.toLocalFile()).canonicalFilePath(), QFileInfo(folder_.path()).canonicalFilePath());
+
+    // "Neu berechnen" reads the file as it is now.
+    Write("a.txt", "");
+    WithListMenu(0, [](QMenu* menu) { Entry(menu, "Neu berechnen")->trigger(); });
+    WaitForDigests(*window_);
+    EXPECT_EQ(Rows(), (RowList{{"a.txt", "D41D 8CD9 8F00 B204 E980 0998 ECF8 427E"}}));
+}
+
+// The keyboard reaches the menu too: the context-menu key opens it on the
+// current row.
+TEST_F(RoutesTest, TheMenuKeyOpensTheListMenu)
+{
+    Write("a.txt", "abc");
+    Choose({"a.txt"});
+    auto* list = Get<QTableWidget>("Liste");
+    list->setFocus();
+    list->setCurrentCell(0, 0);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            shown = true;
+            menu->close();
+        }
+    });
+    const QPoint at = list->visualItemRect(list->item(0, 0)).center();
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, at, list->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list->viewport(), &key);
+    EXPECT_TRUE(shown);
+}
+
+} // namespace
+
+#include "test_md50_routes.moc"
