@@ -5,6 +5,7 @@
 #include "md50.h"
 
 #include "ui_md50.h"
+#include "wholecolumn.h"
 #include "windowplace.h"
 
 #include "support/qorfunk.h"
@@ -42,7 +43,7 @@ void TMD5Form::resizeEvent(QResizeEvent* event)
     // The names get the width the list gains; the digests keep theirs.
     if (event->oldSize().isValid()) {
         const int grown = event->size().width() - event->oldSize().width();
-        ui->Liste->setColumnWidth(0, std::max(ui->Liste->columnWidth(0) + grown, 40));
+        GrowFirstColumn(ui->Liste, grown);
     }
     // The summary over the list's frame is as wide as its text, or the frame.
     ui->Pruefergebnis->resize(std::min(ui->Pruefergebnis->sizeHint().width(), ui->Gruppe3->width() - 16), 15);

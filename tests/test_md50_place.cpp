@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -68,14 +69,14 @@ TEST_F(PlaceTest, TheListTakesTheRoomTheWindowGainsAndTheControlsKeepToTheirEdge
     EXPECT_EQ(Place("BPruefen"), QRect(136 + 300, 472 + 200, 85, 26));
     EXPECT_EQ(Place("BAbbrechen"), QRect(136 + 300, 472 + 200, 85, 26));
     EXPECT_EQ(Place("BEnde"), QRect(504 + 300, 472 + 200, 85, 26));
-    EXPECT_EQ(list->columnWidth(0), nameWidth + 300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->columnWidth(0) == nameWidth + 300; }, 2000)) << list->columnWidth(0);
 
     // Back to the laid-out size, everything is where the layout put it.
     window_->resize(596, 509);
     ASSERT_TRUE(QTest::qWaitFor([this] { return window_->width() == 596; }, 5000));
     EXPECT_EQ(Place("Liste"), QRect(2, 15, 577, 300));
     EXPECT_EQ(Place("BEnde"), QRect(504, 472, 85, 26));
-    EXPECT_EQ(list->columnWidth(0), nameWidth);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->columnWidth(0) == nameWidth; }, 2000)) << list->columnWidth(0);
 
     // It gets no smaller than that.
     window_->resize(300, 200);
@@ -104,6 +105,43 @@ TEST_F(PlaceTest, MaximisedTheListFillsTheScreenAndAGrownFontKeepsDigestsWhole)
     const QString digest = list->item(0, 1)->text();
     EXPECT_EQ(digest.size(), 159);
     EXPECT_GE(list->columnWidth(1), list->fontMetrics().horizontalAdvance(digest));
+}
+
+// A digest longer than the room beside the names' width takes room from the
+// names, down to a narrow column, rather than hiding behind a scroll bar.
+TEST_F(PlaceTest, TheNamesGiveWayForADigestThatWouldNotFit)
+{
+    Write("a.txt", "abc");
+    Get<QComboBox>("Verfahren")->setCurrentText("SHA-256");
+    Choose({"a.txt"});
+    auto* list = Get<QTableWidget>("Liste");
+    const QString digest = list->item(0, 1)->text();
+    ASSERT_EQ(digest.size(), 64);
+    const auto fitted = [&] { return list->columnWidth(1) >= list->fontMetrics().horizontalAdvance(digest); };
+    ASSERT_TRUE(QTest::qWaitFor(fitted, 2000));
+    const auto captionAlignment = [&] {
+        return list->horizontalHeaderItem(1)->textAlignment() & Qt::AlignHorizontal_Mask;
+    };
+    // Too long for the laid-out list even beside narrow names: the names
+    // keep their width, the list scrolls, and the caption starts at the
+    // column's left, where the list shows it.
+    EXPECT_EQ(list->columnWidth(0), 280);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->horizontalScrollBar()->maximum() > 0; }, 2000));
+    EXPECT_EQ(captionAlignment(), Qt::AlignLeft);
+
+    // A little wider, the names give way and the digest fits.
+    window_->resize(596 + 120, 509);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->horizontalScrollBar()->maximum() == 0; }, 2000));
+    EXPECT_TRUE(fitted());
+    EXPECT_GE(list->columnWidth(0), 120);
+    EXPECT_LT(list->columnWidth(0), 280 + 120);
+    EXPECT_EQ(list->columnWidth(0) + list->columnWidth(1), list->viewport()->width());
+    EXPECT_EQ(captionAlignment(), Qt::AlignHCenter);
+
+    // Back with MD5, the names have their whole width again.
+    Get<QComboBox>("Verfahren")->setCurrentText("MD5");
+    WaitForDigests(*window_);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->columnWidth(0) == 280 + 120; }, 2000)) << list->columnWidth(0);
 }
 
 TEST_F(PlaceTest, SizeAndPlaceComeBackAfterARestart)
