@@ -5,13 +5,21 @@
 # window. Every step waits for its window and fails after a timeout instead of
 # hanging.
 #
-#   windows/drive-program.sh REPORT SHOT -- COMMAND...
+#   windows/drive-program.sh [--given] REPORT SHOT -- COMMAND...
+#
+# With --given the files come on COMMAND's command line: the open dialog is
+# left out, and the report is saved once the list holds their digests.
 #
 # REPORT is typed into the save dialog's name field (ASCII: xdotool cannot
 # type other characters reliably). SHOT is the screenshot taken with the
 # digests in the list. COMMAND starts the program. Uses xdotool and
 # ImageMagick's import.
 set -euo pipefail
+given=""
+if [ "$1" = "--given" ]; then
+    given=1
+    shift
+fi
 report=$1
 shot=$2
 shift 3
@@ -96,9 +104,13 @@ focus "$window"
 sleep 1 # past the timer tick that restores the options
 
 # "Berechnen" and "Speichern" by their places in the window's fixed layout.
-xdotool mousemove --window "$window" 270 485 click 1
-choose_all_files "Dateien auswählen"
-sleep 1
+if [ -z "$given" ]; then
+    xdotool mousemove --window "$window" 270 485 click 1
+    choose_all_files "Dateien auswählen"
+    sleep 1
+else
+    sleep 3 # "Speichern" waits for the work on the given files to end
+fi
 xdotool mousemove --window "$window" 362 485 click 1
 type_file_name "Textdatei für die MD5 Hashwerte" "$report"
 sleep 1
