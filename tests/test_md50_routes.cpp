@@ -133,7 +133,11 @@ TEST_F(RoutesTest, ADroppedFolderGivesItsFilesByTheirPathBelowIt)
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder_.filePath("Fotos/rohr")).constData(), 0600), 0);
     Write("Fotos/zeile\nneu", "abc");
 #endif
-    EXPECT_EQ(Drop({folder_.filePath("Fotos"), folder_.filePath("einzeln.txt")}), Qt::CopyAction);
+    QStringList dropped{folder_.filePath("Fotos"), folder_.filePath("einzeln.txt")};
+#ifndef _WIN32
+    dropped << folder_.filePath("Fotos/rohr"); // dropped by itself, a FIFO is listed, without a digest
+#endif
+    EXPECT_EQ(Drop(dropped), Qt::CopyAction);
     WaitForDigests(*window_);
     RowList expected{{".cache/x", DigestOfAbc},
                      {"Urlaub/2024/bild 01.jpg", DigestOfAbc},
@@ -142,6 +146,9 @@ TEST_F(RoutesTest, ADroppedFolderGivesItsFilesByTheirPathBelowIt)
     expected.push_back({"zeile\\nneu", DigestOfAbc});
 #endif
     expected.push_back({"einzeln.txt", DigestOfEmpty});
+#ifndef _WIN32
+    expected.push_back({"rohr", ""});
+#endif
     EXPECT_EQ(Rows(), expected);
 }
 
