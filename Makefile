@@ -34,7 +34,7 @@ WINDOWS_APP_PACKAGES   := ninja-build dpkg-dev zip
 CHECK_WINDOWS_PACKAGES := fonts-wine xdotool imagemagick x11-utils
 WINDOWS_APP_BUILD      ?= build-windows-app
 
-.PHONY: all deps build test run bench clean fuzz check-memory test-tsan package check-package test-windows windows check-windows
+.PHONY: all deps build test run bench clean fuzz check-memory test-tsan package check-package check-fresh test-windows windows check-windows
 
 all: build
 
@@ -153,6 +153,13 @@ package:
 check-package: package
 	@$(MAKE) --no-print-directory deps PACKAGES="$(CHECK_PACKAGE_PACKAGES)"
 	$(SUDO) packaging/check-package.sh $$(ls -t $(PACKAGE_BUILD)/md5hashwerte_*_amd64.deb | head -n1)
+
+# `make test` as a new user runs it: in a bare Debian 12 chroot that has
+# nothing but `make`, on the committed files of HEAD (slow: it installs and
+# builds everything).
+check-fresh:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(CHECK_PACKAGE_PACKAGES) git"
+	$(SUDO) tests/check_fresh_debian.sh
 
 # The Qt-free layers (hash, text helpers, platform, settings store) and their
 # tests cross-built for 64-bit Windows and run under Wine, in a Wine prefix of
