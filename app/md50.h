@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Ui {
@@ -173,6 +174,18 @@ private:
         // The digest it should have: from a checksum file, or pasted.
         bool expected = false;
         ChecksumEntry expectation;
+
+        // Whether it has a digest, and its checksum line's content under `lineName`.
+        bool HasDigest() const { return state == State::Done && result.digestLength > 0; }
+        ChecksumEntry Line(std::string lineName) const
+        {
+            ChecksumEntry entry;
+            entry.algorithm = algorithm;
+            entry.digest = result.digest;
+            entry.digestLength = result.digestLength;
+            entry.name = std::move(lineName);
+            return entry;
+        }
     };
     int DigestColumn() const;
 

@@ -38,14 +38,8 @@ void TMD5Form::CopyRows()
     std::string text;
     for (const int row : ChosenRows()) {
         const ListedFile& file = Listed[static_cast<std::size_t>(row)];
-        if (file.state != ListedFile::State::Done || file.result.digestLength == 0)
-            continue;
-        ChecksumEntry entry;
-        entry.algorithm = file.algorithm;
-        entry.digest = file.result.digest;
-        entry.digestLength = file.result.digestLength;
-        entry.name = file.name;
-        text += WriteChecksumLine(entry);
+        if (file.HasDigest())
+            text += WriteChecksumLine(file.Line(file.name));
     }
     if (!text.empty())
         QGuiApplication::clipboard()->setText(PathString(text));
@@ -55,8 +49,7 @@ void TMD5Form::CopyDigests()
 {
     QStringList digests;
     for (const int row : ChosenRows())
-        if (Listed[static_cast<std::size_t>(row)].state == ListedFile::State::Done &&
-            Listed[static_cast<std::size_t>(row)].result.digestLength > 0)
+        if (Listed[static_cast<std::size_t>(row)].HasDigest())
             digests << ui->Liste->item(row, DigestColumn())->text();
     if (!digests.isEmpty())
         QGuiApplication::clipboard()->setText(digests.join(QLatin1Char('\n')));
@@ -75,9 +68,7 @@ void TMD5Form::ShowListMenu(const QPoint& position)
     int row = list->indexAt(position).row();
     if (row < 0)
         row = list->currentRow();
-    const bool anyDigest = std::any_of(Listed.begin(), Listed.end(), [](const ListedFile& file) {
-        return file.state == ListedFile::State::Done && file.result.digestLength > 0;
-    });
+    const bool anyDigest = std::any_of(Listed.begin(), Listed.end(), [](const ListedFile& file) { return file.HasDigest(); });
 
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("ListMenu"));

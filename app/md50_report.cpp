@@ -113,14 +113,10 @@ void TMD5Form::SaveChecksumFile(const std::string& fileName)
     const std::string folder = slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
     std::string text;
     for (const ListedFile& file : Listed) {
-        if (file.state != ListedFile::State::Done || file.result.digestLength == 0)
-            continue;
-        ChecksumEntry entry;
-        entry.algorithm = file.algorithm;
-        entry.digest = file.result.digest;
-        entry.digestLength = file.result.digestLength;
-        entry.name = !folder.empty() && file.path.starts_with(folder) ? file.path.substr(folder.size()) : file.path;
-        text += WriteChecksumLine(entry);
+        if (file.HasDigest())
+            text += WriteChecksumLine(file.Line(!folder.empty() && file.path.starts_with(folder)
+                                                    ? file.path.substr(folder.size())
+                                                    : file.path));
     }
     if (!SaveReportFile(fileName, text))
         QMessageBox::warning(this, windowTitle(),

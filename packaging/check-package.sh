@@ -24,30 +24,9 @@ tools=xvfb,xauth,x11-xkb-utils,xkb-data,xdotool,x11-utils
 base=$cache/bookworm-minbase.tar
 
 mkdir -p "$cache/archives/partial"
-if [ ! -f "$base" ]; then
-    echo "== debootstrap: a bare Debian 12 with $tools (once; kept in $cache)"
-    fresh=$(mktemp -d /var/tmp/md5hashwerte-debootstrap.XXXXXX)
-    debootstrap --variant=minbase --include="$tools" bookworm "$fresh" "$mirror" >"$cache/debootstrap.log" 2>&1 \
-        || { tail -20 "$cache/debootstrap.log" >&2; rm -rf "$fresh"; exit 1; }
-    tar -C "$fresh" -cf "$base.part" . && mv "$base.part" "$base"
-    rm -rf "$fresh"
-fi
-
-root=$(mktemp -d /var/tmp/md5hashwerte-check.XXXXXX)
-mounts=()
-cleanup() {
-    for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount -R -l "${mounts[i]}" 2>/dev/null || true; done
-    rm -rf "$root"
-}
-trap cleanup EXIT
-tar -C "$root" -xf "$base"
-chmod 755 "$root"   # the system's root, which every user must reach
-mount -t proc proc "$root/proc" && mounts+=("$root/proc")
-# /dev with its /dev/pts, where dpkg keeps its terminal log; as a slave, so
-# nothing done under the chroot reaches the machine's own /dev.
-mount --rbind /dev "$root/dev" && mounts+=("$root/dev") && mount --make-rslave "$root/dev"
-mount --bind "$cache/archives" "$root/var/cache/apt/archives" && mounts+=("$root/var/cache/apt/archives")
-cp /etc/resolv.conf "$root/etc/resolv.conf"
+. "$(dirname "$0")/debian-chroot.sh"
+bare_debian "$base" "$tools" "$cache/debootstrap.log"
+fresh_root "$base"
 cp "$deb" "$root/tmp/"
 
 chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \

@@ -20,30 +20,11 @@ mirror=${MD5_CHECK_MIRROR:-http://deb.debian.org/debian}
 base=$cache/bookworm-make.tar
 
 mkdir -p "$cache/archives/partial"
-if [ ! -f "$base" ]; then
-    echo "== debootstrap: a bare Debian 12 with make (once; kept in $cache)"
-    fresh=$(mktemp -d /var/tmp/md5hashwerte-debootstrap.XXXXXX)
-    debootstrap --variant=minbase --include=make bookworm "$fresh" "$mirror" >"$cache/debootstrap-make.log" 2>&1 \
-        || { tail -20 "$cache/debootstrap-make.log" >&2; rm -rf "$fresh"; exit 1; }
-    tar -C "$fresh" -cf "$base.part" . && mv "$base.part" "$base"
-    rm -rf "$fresh"
-fi
-
-root=$(mktemp -d /var/tmp/md5hashwerte-fresh.XXXXXX)
-mounts=()
-cleanup() {
-    for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount -R -l "${mounts[i]}" 2>/dev/null || true; done
-    rm -rf "$root"
-}
-trap cleanup EXIT
-tar -C "$root" -xf "$base"
-chmod 755 "$root"
-mount -t proc proc "$root/proc" && mounts+=("$root/proc")
+. "$project/packaging/debian-chroot.sh"
+bare_debian "$base" make "$cache/debootstrap-make.log"
+fresh_root "$base"
 mount -t sysfs sysfs "$root/sys" && mounts+=("$root/sys")
-mount --rbind /dev "$root/dev" && mounts+=("$root/dev") && mount --make-rslave "$root/dev"
 mount -t tmpfs tmpfs "$root/tmp" && mounts+=("$root/tmp")
-mount --bind "$cache/archives" "$root/var/cache/apt/archives" && mounts+=("$root/var/cache/apt/archives")
-cp /etc/resolv.conf "$root/etc/resolv.conf"
 echo 'APT::Sandbox::User "root";' >"$root/etc/apt/apt.conf.d/99check-fresh"
 mkdir -p "$root/root/project"
 git -C "$project" archive "$revision" | tar -x -C "$root/root/project"
