@@ -25,6 +25,9 @@ fresh_root() {
     trap cleanup_root EXIT
     tar -C "$root" -xf "$1"
     chmod 755 "$root" # the system's root, which every user must reach
+    # The root a mount point of its own, as on a machine: a test that makes
+    # its mounts private starts from "/".
+    mount --bind "$root" "$root" && mounts+=("$root")
     mount -t proc proc "$root/proc" && mounts+=("$root/proc")
     # /dev with its /dev/pts, where dpkg keeps its terminal log; as a slave,
     # so nothing done under the chroot reaches the machine's own /dev.

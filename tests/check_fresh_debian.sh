@@ -24,7 +24,6 @@ mkdir -p "$cache/archives/partial"
 bare_debian "$base" make "$cache/debootstrap-make.log"
 fresh_root "$base"
 mount -t sysfs sysfs "$root/sys" && mounts+=("$root/sys")
-mount -t tmpfs tmpfs "$root/tmp" && mounts+=("$root/tmp")
 echo 'APT::Sandbox::User "root";' >"$root/etc/apt/apt.conf.d/99check-fresh"
 mkdir -p "$root/root/project"
 git -C "$project" archive "$revision" | tar -x -C "$root/root/project"

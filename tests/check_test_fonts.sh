@@ -11,17 +11,29 @@ families=$(grep -ohE '"(DejaVu|Liberation) (Sans|Serif|Mono)"' "$root"/tests/*.c
 [ -n "$families" ] || { echo "no font family named in the tests"; exit 1; }
 IFS='
 '
+# The tests choose the faces upright and slanted, thin and bold: each style
+# must come from its own file of the family, not be made up by slanting.
 for family in $families; do
-    found=$(fc-match -f '%{family[0]}|%{file}' "$family")
-    if [ "${found%%|*}" != "$family" ]; then
-        echo "\"$family\" is not installed (it would be drawn in ${found%%|*})"
-        status=1
-        continue
-    fi
-    package=$(dpkg -S "$(readlink -f "${found#*|}")" 2>/dev/null | cut -d: -f1)
-    case "$packages" in
-    *" $package "*) ;;
-    *) echo "\"$family\" comes from ${package:-no package}, which the Makefile's PACKAGES do not name"; status=1 ;;
-    esac
+    for style in regular italic bold; do
+        found=$(fc-match -f '%{family[0]}|%{slant}|%{weight}|%{file}' "$family:$style")
+        if [ "${found%%|*}" != "$family" ]; then
+            echo "\"$family\" is not installed (it would be drawn in ${found%%|*})"
+            status=1
+            continue
+        fi
+        rest=${found#*|}
+        slant=${rest%%|*}
+        rest=${rest#*|}
+        weight=${rest%%|*}
+        case "$style" in
+        italic) [ "$slant" -gt 0 ] || { echo "\"$family\" has no italic face"; status=1; continue; } ;;
+        bold) [ "$weight" -ge 180 ] || { echo "\"$family\" has no bold face"; status=1; continue; } ;;
+        esac
+        package=$(dpkg -S "$(readlink -f "${rest#*|}")" 2>/dev/null | cut -d: -f1)
+        case "$packages" in
+        *" $package "*) ;;
+        *) echo "\"$family\" $style comes from ${package:-no package}, which the Makefile's PACKAGES do not name"; status=1 ;;
+        esac
+    done
 done
 exit $status

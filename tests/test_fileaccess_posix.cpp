@@ -85,8 +85,12 @@ TEST_F(FileAccessPosixTest, ReadIfCachedTakesOnlyWhatMemoryHolds)
     DigestFile file;
     ASSERT_EQ(file.Open(name), OpenResult::Opened);
     std::string buffer(content.size(), '\0');
-    ASSERT_EQ(SystemFileReadIfCached(file.Native(), buffer.data(), buffer.size(), 0),
-              static_cast<std::int64_t>(content.size()));
+    const std::int64_t first = SystemFileReadIfCached(file.Native(), buffer.data(), buffer.size(), 0);
+    // Some file systems take no read that may not wait (tmpfs on older
+    // kernels): every read then goes the ordinary way.
+    if (first == ReadWouldWait)
+        GTEST_SKIP() << "the file system offers no read from memory only";
+    ASSERT_EQ(first, static_cast<std::int64_t>(content.size()));
     EXPECT_EQ(buffer, content);
     EXPECT_EQ(SystemFileReadIfCached(file.Native(), buffer.data(), buffer.size(), content.size()), 0);
 
