@@ -114,7 +114,7 @@ TMD5Form::TMD5Form(QWidget* parent)
     connect(Job, &TDigestJob::Finished, this, &TMD5Form::DigestsFinished);
     ProgressDelay->setSingleShot(true);
     ProgressDelay->setInterval(400);
-    connect(ProgressDelay, &QTimer::timeout, this, [this] { ShowProgressStrip(Job->Running()); });
+    connect(ProgressDelay, &QTimer::timeout, this, [this] { ShowProgressStrip(Working()); });
     ShowWorking(false);
 
     for (const AlgorithmChoice& choice : AlgorithmChoices)
@@ -268,7 +268,7 @@ bool TMD5Form::FormKeyDown(int key, Qt::KeyboardModifiers shift)
     // the modifiers.
     if (key != Qt::Key_Escape)
         return false;
-    if (Job->Running())
+    if (Working())
         StopDigests();
     else
         close();

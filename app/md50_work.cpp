@@ -3,6 +3,7 @@
 
 #include "md50.h"
 
+#include "checksumread.h"
 #include "listcell.h"
 #include "digestjob.h"
 #include "pathtext.h"
@@ -71,6 +72,8 @@ QString SpeedText(double bytesPerSecond)
 void TMD5Form::StartDigests(const std::vector<std::string>& files)
 {
     Job->Stop();
+    if (ChecksumRead != nullptr)
+        ChecksumRead->Stop();
     Listed.clear();
     Checked = false;
     NotUnderstood = 0;
@@ -91,13 +94,18 @@ void TMD5Form::StartListedJobs()
 {
     Job->Stop();
     JobsToCome.clear();
-    for (ListedFile& file : Listed) {
+    for (std::size_t row = 0; row < Listed.size(); ++row) {
+        ListedFile& file = Listed[row];
+        // A waiting row shows nothing yet: only the others are shown anew,
+        // so a fresh list of a million rows starts at once.
+        const bool shown = file.state != ListedFile::State::Waiting;
         file.state = ListedFile::State::Waiting;
         file.result = FileResult();
+        if (shown)
+            ShowRow(static_cast<int>(row));
         if (std::find(JobsToCome.begin(), JobsToCome.end(), file.algorithm) == JobsToCome.end())
             JobsToCome.push_back(file.algorithm);
     }
-    ShowAllRows();
     ShowSummary();
     JobClock.start();
     ShowWorking(true);
@@ -125,15 +133,18 @@ void TMD5Form::StartNextJob()
 
 void TMD5Form::DigestAgain()
 {
-    if (!Listed.empty())
+    // While a checksum file is read its list is not whole yet.
+    if (!Listed.empty() && !(ChecksumRead != nullptr && ChecksumRead->Running()))
         StartListedJobs();
 }
 
 void TMD5Form::StopDigests()
 {
-    if (!Job->Running())
+    if (!Working())
         return;
     Job->Stop();
+    if (ChecksumRead != nullptr)
+        ChecksumRead->Stop();
     JobsToCome.clear();
     for (std::size_t row = 0; row < Listed.size(); ++row) {
         if (Listed[row].state == ListedFile::State::Waiting) {
@@ -167,6 +178,11 @@ void TMD5Form::DigestsFinished()
     ShowSummary();
 }
 
+bool TMD5Form::Working() const
+{
+    return Job->Running() || (ChecksumRead != nullptr && ChecksumRead->Running());
+}
+
 void TMD5Form::ShowWorking(bool working)
 {
     // No half list is saved, and no second choice starts over the first.
@@ -174,7 +190,10 @@ void TMD5Form::ShowWorking(bool working)
                              static_cast<QWidget*>(ui->BPruefen), static_cast<QWidget*>(ui->Verfahren)})
         command->setEnabled(!working);
     // The progress shows only for work that lasts: one small file would make
-    // it flicker.
+    // it flicker. Work that follows work (the digests after the reading of a
+    // checksum file) keeps the strip.
+    if (working && !ui->BAbbrechen->isHidden())
+        return;
     if (working)
         ProgressDelay->start();
     else
