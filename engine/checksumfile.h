@@ -11,6 +11,8 @@
 //
 // Memory stays bounded by the entries kept: a line longer than
 // LongestChecksumLine is counted as not understood without being held whole.
+// ChecksumFileReader (checksumreader.h) reads a file this way on a thread of
+// its own and hands the entries over as they come.
 
 #include "checksumlines.h"
 
