@@ -1,7 +1,10 @@
 #include "digestjob.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
+#include <deque>
 #include <mutex>
 #include <utility>
 
@@ -11,13 +14,22 @@ namespace {
 // list to fill visibly, seldom enough that redrawing it costs little.
 constexpr int DeliveryIntervalMs = 50;
 
+// The most the window spends on showing files done before it answers the
+// user again: files that are missing are reported by the hundred thousand a
+// second. The rest follows on the next turn of the event loop.
+constexpr qint64 TurnMs = 20;
+
+// Files handed over at a time within a turn: few enough that a turn ends
+// close to TurnMs.
+constexpr std::size_t ResultsPerBatch = 256;
+
 } // namespace
 
 // What the engine's threads have reported and the window has not yet been
 // given. Shared with the callbacks, which run on the engine's threads.
 struct TDigestJob::Inbox {
     std::mutex lock;
-    std::vector<FileResult> results;
+    std::deque<FileResult> results;
     JobProgress progress;
     bool progressChanged = false;
     bool finished = false;
@@ -41,7 +53,7 @@ void TDigestJob::Start(std::vector<std::string> files, HashAlgorithmId algorithm
         if (inbox.deliveryAsked)
             return;
         inbox.deliveryAsked = true;
-        QMetaObject::invokeMethod(this, [this] { ScheduleDelivery(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { ScheduleDelivery(DeliveryIntervalMs); }, Qt::QueuedConnection);
     };
     JobCallbacks callbacks;
     callbacks.fileDone = [this, ask](const FileResult& result) {
@@ -68,44 +80,63 @@ void TDigestJob::Stop()
     engine_.Stop();
     running_ = false;
     // The stopped job's reports that have not reached the window go with it;
-    // a delivery already asked for finds nothing.
+    // a delivery already asked for finds nothing, and the next job asks anew
+    // (a stop between two turns of a delivery leaves none pending).
     const std::lock_guard guard(inbox_->lock);
     inbox_->results.clear();
     inbox_->progressChanged = false;
     inbox_->finished = false;
+    inbox_->deliveryAsked = false;
 }
 
-void TDigestJob::ScheduleDelivery()
+void TDigestJob::ScheduleDelivery(int delayMs)
 {
     if (deliveryPending_)
         return;
     deliveryPending_ = true;
-    QTimer::singleShot(DeliveryIntervalMs, this, [this] { Deliver(); });
+    QTimer::singleShot(delayMs, this, [this] { Deliver(); });
 }
 
 void TDigestJob::Deliver()
 {
     deliveryPending_ = false;
-    std::vector<FileResult> results;
-    JobProgress progress;
-    bool progressChanged = false;
-    bool finished = false;
-    {
-        const std::lock_guard guard(inbox_->lock);
-        results.swap(inbox_->results);
-        progress = inbox_->progress;
-        std::swap(progressChanged, inbox_->progressChanged);
-        std::swap(finished, inbox_->finished);
-        inbox_->deliveryAsked = false;
-    }
-    if (!running_)
+    QElapsedTimer turn;
+    turn.start();
+    while (running_) {
+        std::vector<FileResult> results;
+        JobProgress progress;
+        bool progressChanged = false;
+        bool finished = false;
+        bool more = false;
+        {
+            const std::lock_guard guard(inbox_->lock);
+            const auto count = static_cast<std::ptrdiff_t>(std::min(inbox_->results.size(), ResultsPerBatch));
+            results.assign(inbox_->results.begin(), inbox_->results.begin() + count);
+            inbox_->results.erase(inbox_->results.begin(), inbox_->results.begin() + count);
+            more = !inbox_->results.empty();
+            // The figures and the end come after the last file they count;
+            // until then the delivery asked for goes on.
+            if (!more) {
+                progress = inbox_->progress;
+                std::swap(progressChanged, inbox_->progressChanged);
+                std::swap(finished, inbox_->finished);
+                inbox_->deliveryAsked = false;
+            }
+        }
+        if (!results.empty())
+            emit FilesDone(results);
+        if (more) {
+            if (turn.elapsed() < TurnMs)
+                continue;
+            ScheduleDelivery(0);
+            return;
+        }
+        if (progressChanged)
+            emit ProgressMade(progress);
+        if (finished) {
+            running_ = false;
+            emit Finished();
+        }
         return;
-    if (!results.empty())
-        emit FilesDone(results);
-    if (progressChanged)
-        emit ProgressMade(progress);
-    if (finished) {
-        running_ = false;
-        emit Finished();
     }
 }

@@ -3,7 +3,9 @@
 // TDigestJob: the window's side of the hashing engine. The engine reports from
 // its own threads; this gathers the reports and hands them to the window on
 // the window's thread, in batches a few times a second, so a job of many small
-// files neither floods the event loop nor redraws the list for every file.
+// files neither floods the event loop nor redraws the list for every file; and
+// a turn of the event loop at a time, so many files done at once never stop
+// the window.
 
 #include "engine/hashengine.h"
 
@@ -37,7 +39,7 @@ signals:
 
 private:
     struct Inbox;
-    void ScheduleDelivery();
+    void ScheduleDelivery(int delayMs);
     void Deliver();
 
     HashEngine engine_;

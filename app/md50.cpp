@@ -1,6 +1,7 @@
 #include "md50.h"
 
 #include "algorithmnames.h"
+#include "checksumread.h"
 #include "listcell.h"
 #include "digestjob.h"
 #include "filedialog.h"
@@ -127,7 +128,7 @@ TMD5Form::TMD5Form(QWidget* parent)
     connect(Gatherer, &TGatherJob::Gathered, this, &TMD5Form::ItemsGathered);
     ProgressDelay->setSingleShot(true);
     ProgressDelay->setInterval(400);
-    connect(ProgressDelay, &QTimer::timeout, this, [this] { ShowProgressStrip(Job->Running()); });
+    connect(ProgressDelay, &QTimer::timeout, this, [this] { ShowProgressStrip(Working()); });
     ShowWorking(false);
 
     for (const AlgorithmChoice& choice : AlgorithmChoices)
@@ -259,6 +260,8 @@ void TMD5Form::FormClose()
     // Work still running ends here; the program waits for no file.
     Job->Stop();
     Gatherer->Stop();
+    if (ChecksumRead != nullptr)
+        ChecksumRead->Stop();
     // Until the timer tick has restored the remembered options, the marks on
     // screen are the layout's, not the user's: storing them would overwrite
     // the remembered ones.

@@ -32,7 +32,10 @@ class TMD5Form;
 }
 class QFontDialog;
 class QTimer;
+class TChecksumRead;
 class TDigestJob;
+struct ChecksumBatch;
+struct ChecksumReadEnd;
 class TFileDialog;
 class TGatherJob;
 class TStRegIni;
@@ -92,8 +95,6 @@ private:
     // and digested, the files of a folder found on a thread of their own.
     void OpenItems(std::vector<std::string> items);
     void ItemsGathered(const std::vector<GatheredFile>& files);
-    // Whether files are being found or digested.
-    bool Working() const;
 
     // Digests out (md50_copy.cpp): the rows as checksum lines, the digests
     // as shown, and the list's context menu.
@@ -121,6 +122,9 @@ private:
     void FilesDone(const std::vector<FileResult>& results);
     void ShowProgress(const JobProgress& progress);
     void DigestsFinished();
+    // Whether work on the list runs: folders searched, a checksum file read,
+    // or digests.
+    bool Working() const;
     // Makes the commands fit for work running or not.
     void ShowWorking(bool working);
     // Shows or hides the progress bar, its text and "Abbrechen".
@@ -132,6 +136,9 @@ private:
     // files listed and digested; the result of each row, and the summary.
     void BPruefenClick();
     void StartCheck(const std::string& checksumFile);
+    // Lists the entries read; the last batch starts the digesting.
+    void ChecksumEntriesRead(const ChecksumBatch& batch);
+    void CheckListed(const ChecksumReadEnd& end);
     // Ctrl+V and the list's menu: compares the digest on the clipboard with
     // the listed ones.
     void PasteDigest();
@@ -209,6 +216,8 @@ private:
     // algorithms still to run after it.
     std::vector<std::size_t> JobRows;
     std::vector<HashAlgorithmId> JobsToCome;
+    TChecksumRead* ChecksumRead = nullptr; // made at the first check
+    std::string CheckFolder;        // the checksum file's folder, with its separator
     bool Checked = false;           // the rows came from a checksum file
     std::size_t NotUnderstood = 0;  // its lines of no known form
     std::string PastedDigest;       // hex digits, empty when none is compared

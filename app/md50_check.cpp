@@ -5,6 +5,7 @@
 #include "md50.h"
 
 #include "algorithmnames.h"
+#include "checksumread.h"
 #include "digestjob.h"
 #include "filedialog.h"
 #include "listcell.h"
@@ -70,27 +71,58 @@ void TMD5Form::BPruefenClick()
 void TMD5Form::StartCheck(const std::string& checksumFile)
 {
     Job->Stop();
-    const ChecksumFileRead read = ReadChecksumFile(checksumFile);
+    if (ChecksumRead == nullptr) {
+        ChecksumRead = new TChecksumRead(this);
+        ChecksumRead->setObjectName(QStringLiteral("ChecksumRead"));
+        connect(ChecksumRead, &TChecksumRead::EntriesRead, this, &TMD5Form::ChecksumEntriesRead);
+    }
     Listed.clear();
     ui->Liste->setRowCount(0);
     PastedDigest.clear();
     Checked = true;
-    NotUnderstood = read.content.notUnderstood;
+    NotUnderstood = 0;
+    CheckFolder = FolderOf(checksumFile);
     ShowResultColumn(true);
-    if (!read.complete) {
-        ShowMessage(QStringLiteral("Die Prüfsummendatei ist nicht lesbar."));
-        return;
-    }
-    const std::string folder = FolderOf(checksumFile);
-    for (const ChecksumEntry& entry : read.content.entries) {
+    ui->Pruefergebnis->hide();
+    // The file is read on a thread of its own and its rows are listed as
+    // they come, so a file of a million lines never stops the window; the
+    // work can be stopped meanwhile, as digesting can.
+    JobClock.start();
+    ShowWorking(true);
+    ChecksumRead->Start(checksumFile);
+}
+
+void TMD5Form::ChecksumEntriesRead(const ChecksumBatch& batch)
+{
+    for (const ChecksumEntry& entry : batch.entries) {
         ListedFile listed;
-        listed.path = ResolvedPath(folder, entry.name);
+        listed.path = ResolvedPath(CheckFolder, entry.name);
         listed.name = entry.name;
         listed.algorithm = entry.algorithm;
         listed.expected = true;
-        listed.expectation = entry;
-        Listed.push_back(listed);
+        // The digest to compare with; the name lives on in the path and the row.
+        listed.expectation.algorithm = entry.algorithm;
+        listed.expectation.digest = entry.digest;
+        listed.expectation.digestLength = entry.digestLength;
+        Listed.push_back(std::move(listed));
         FillListeItems(VisibleFileName(entry.name), ShortText());
+    }
+    NotUnderstood = batch.notUnderstood;
+    // Until the digesting starts, the strip counts the checksum file's bytes
+    // and the files listed so far.
+    ShowProgress(JobProgress{batch.bytesRead, batch.bytesTotal, 0, Listed.size()});
+    if (batch.end)
+        CheckListed(*batch.end);
+}
+
+void TMD5Form::CheckListed(const ChecksumReadEnd& end)
+{
+    if (!end.complete) {
+        Listed.clear();
+        ui->Liste->setRowCount(0);
+        ShowWorking(false);
+        ShowMessage(QStringLiteral("Die Prüfsummendatei ist nicht lesbar."));
+        return;
     }
     // The digest column names the algorithm of the file's lines, when they
     // share one; a file mixing them keeps the chosen name.
@@ -102,6 +134,7 @@ void TMD5Form::StartCheck(const std::string& checksumFile)
         ShowAlgorithm();
     }
     if (Listed.empty()) {
+        ShowWorking(false);
         ShowMessage(NotUnderstood == 0 ? QStringLiteral("Die Prüfsummendatei enthält keine Prüfsummen.")
                                        : QStringLiteral("Die Prüfsummendatei enthält keine Prüfsummen (%1).")
                                              .arg(Counted(NotUnderstood, "Zeile nicht verstanden",
@@ -113,7 +146,7 @@ void TMD5Form::StartCheck(const std::string& checksumFile)
 
 void TMD5Form::PasteDigest()
 {
-    if (Job->Running() || Listed.empty())
+    if (Working() || Listed.empty())
         return;
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
     const std::string hex = DigestInText(text);

@@ -69,11 +69,6 @@ void TMD5Form::OpenOnStart(std::vector<std::string> items)
     ItemsOnStart = std::move(items);
 }
 
-bool TMD5Form::Working() const
-{
-    return Job->Running() || Gatherer->Running();
-}
-
 void TMD5Form::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!AcceptAsCopy(event))

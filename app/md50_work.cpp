@@ -3,6 +3,7 @@
 
 #include "md50.h"
 
+#include "checksumread.h"
 #include "listcell.h"
 #include "digestjob.h"
 #include "gatherjob.h"
@@ -72,6 +73,8 @@ QString SpeedText(double bytesPerSecond)
 void TMD5Form::StartDigests(const std::vector<GatheredFile>& files)
 {
     Job->Stop();
+    if (ChecksumRead != nullptr)
+        ChecksumRead->Stop();
     Listed.clear();
     Checked = false;
     ItemsLeftOut = 0;
@@ -94,13 +97,18 @@ void TMD5Form::StartListedJobs()
 {
     Job->Stop();
     JobsToCome.clear();
-    for (ListedFile& file : Listed) {
+    for (std::size_t row = 0; row < Listed.size(); ++row) {
+        ListedFile& file = Listed[row];
+        // A waiting row shows nothing yet: only the others are shown anew,
+        // so a fresh list of a million rows starts at once.
+        const bool shown = file.state != ListedFile::State::Waiting;
         file.state = ListedFile::State::Waiting;
         file.result = FileResult();
+        if (shown)
+            ShowRow(static_cast<int>(row));
         if (std::find(JobsToCome.begin(), JobsToCome.end(), file.algorithm) == JobsToCome.end())
             JobsToCome.push_back(file.algorithm);
     }
-    ShowAllRows();
     ShowSummary();
     JobClock.start();
     ShowWorking(true);
@@ -128,7 +136,8 @@ void TMD5Form::StartNextJob()
 
 void TMD5Form::DigestAgain()
 {
-    if (!Listed.empty() && !Gatherer->Running())
+    // While a checksum file is read or folders searched, the list is not whole yet.
+    if (!Listed.empty() && !Gatherer->Running() && !(ChecksumRead != nullptr && ChecksumRead->Running()))
         StartListedJobs();
 }
 
@@ -140,9 +149,11 @@ void TMD5Form::StopDigests()
         ShowWorking(false);
         return;
     }
-    if (!Job->Running())
+    if (!Working())
         return;
     Job->Stop();
+    if (ChecksumRead != nullptr)
+        ChecksumRead->Stop();
     JobsToCome.clear();
     for (std::size_t row = 0; row < Listed.size(); ++row) {
         if (Listed[row].state == ListedFile::State::Waiting) {
@@ -176,6 +187,11 @@ void TMD5Form::DigestsFinished()
     ShowSummary();
 }
 
+bool TMD5Form::Working() const
+{
+    return Job->Running() || Gatherer->Running() || (ChecksumRead != nullptr && ChecksumRead->Running());
+}
+
 void TMD5Form::ShowWorking(bool working)
 {
     // No half list is saved, and no second choice starts over the first.
@@ -183,7 +199,10 @@ void TMD5Form::ShowWorking(bool working)
                              static_cast<QWidget*>(ui->BPruefen), static_cast<QWidget*>(ui->Verfahren)})
         command->setEnabled(!working);
     // The progress shows only for work that lasts: one small file would make
-    // it flicker.
+    // it flicker. Work that follows work (the digests after the reading of a
+    // checksum file) keeps the strip.
+    if (working && !ui->BAbbrechen->isHidden())
+        return;
     if (working)
         ProgressDelay->start();
     else

@@ -11,6 +11,12 @@ namespace {
 // The narrowest the first column gets to make room for the last.
 constexpr int NarrowestFirstColumn = 120;
 
+// Lists of up to this many rows are measured whole whenever they change
+// (some 20 ms); a longer list only in the rows that changed since the last
+// fit, as measuring a million rows takes half a minute, and at most this many
+// a turn of the event loop, so the window answers meanwhile.
+constexpr int RowsMeasuredAtOnce = 1000;
+
 // Fits the column once per turn of the event loop, however many rows a fill
 // adds: measuring every cell after each row would cost the square of the rows.
 class LastColumnFitter : public QObject {
@@ -23,10 +29,14 @@ public:
         header->setStretchLastSection(false); // a stretched column never grows past the list
         header->setResizeContentsPrecision(-1); // every row counts, not only the first thousand
         const QAbstractItemModel* model = list->model();
-        connect(model, &QAbstractItemModel::rowsInserted, this, &LastColumnFitter::Schedule);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, &LastColumnFitter::Schedule);
-        connect(model, &QAbstractItemModel::dataChanged, this, &LastColumnFitter::Schedule);
-        connect(model, &QAbstractItemModel::modelReset, this, &LastColumnFitter::Schedule);
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex&, int first, int last) { RowsChanged(first, last); });
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                    RowsChanged(topLeft.row(), bottomRight.row());
+                });
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &LastColumnFitter::MeasureWhole);
+        connect(model, &QAbstractItemModel::modelReset, this, &LastColumnFitter::MeasureWhole);
         connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int newSize) {
             // A first column resized by the user is the width it now prefers.
             if (logical == 0 && !fitting_ && LastColumn() > 0)
@@ -36,7 +46,7 @@ public:
         });
         list->installEventFilter(this);             // its font
         viewport_->installEventFilter(this);        // its room, which a scroll bar takes from
-        Schedule();
+        MeasureWhole();
     }
 
     // Compares addresses only: the list's children, its viewport among them,
@@ -44,8 +54,9 @@ public:
     // it may be called any more.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if ((watched == list_ && event->type() == QEvent::FontChange) ||
-            (watched == viewport_ && event->type() == QEvent::Resize))
+        if (watched == list_ && event->type() == QEvent::FontChange)
+            MeasureWhole();
+        else if (watched == viewport_ && event->type() == QEvent::Resize)
             Schedule();
         return false;
     }
@@ -59,6 +70,24 @@ public:
 private:
     int LastColumn() const { return list_->model()->columnCount() - 1; }
 
+    void RowsChanged(int first, int last)
+    {
+        if (changedFirst_ > changedLast_) {
+            changedFirst_ = first;
+            changedLast_ = last;
+        } else {
+            changedFirst_ = std::min(changedFirst_, first);
+            changedLast_ = std::max(changedLast_, last);
+        }
+        Schedule();
+    }
+
+    void MeasureWhole()
+    {
+        measureWhole_ = true;
+        Schedule();
+    }
+
     void Schedule()
     {
         if (pending_)
@@ -67,31 +96,60 @@ private:
         QMetaObject::invokeMethod(this, [this] { Fit(); }, Qt::QueuedConnection);
     }
 
+    // The widest of the rows `first` to `last` in the last column, as
+    // resizeColumnToContents measures a cell.
+    int WidestOf(int first, int last, int column) const
+    {
+        const QAbstractItemModel* model = list_->model();
+        int widest = 0;
+        for (int row = std::max(first, 0); row <= last && row < model->rowCount(); ++row)
+            widest = std::max(widest, list_->sizeHintForIndex(model->index(row, column)).width());
+        return list_->showGrid() ? widest + 1 : widest;
+    }
+
     void Fit()
     {
         pending_ = false;
-        fitting_ = true;
         const int last = LastColumn();
-        if (last > 0) {
+        if (last < 0)
+            return;
+        fitting_ = true;
+        if (measureWhole_ || last != measuredColumn_ || list_->model()->rowCount() <= RowsMeasuredAtOnce) {
             list_->resizeColumnToContents(last);
-            const int needed = list_->columnWidth(last);
+            content_ = list_->columnWidth(last);
+            changedFirst_ = 0;
+            changedLast_ = -1;
+        } else if (changedFirst_ <= changedLast_) {
+            // A long list: its texts only widen the column, and a narrower
+            // one takes effect at the next whole measure.
+            const int upTo = std::min(changedLast_, changedFirst_ + RowsMeasuredAtOnce - 1);
+            QHeaderView* header = list_->horizontalHeader();
+            content_ = std::max({content_, WidestOf(changedFirst_, upTo, last),
+                                 header->isHidden() ? 0 : header->sectionSizeHint(last)});
+            changedFirst_ = upTo + 1;
+            if (changedFirst_ <= changedLast_)
+                Schedule();
+        }
+        measureWhole_ = false;
+        measuredColumn_ = last;
+        int rest = list_->viewport()->width();
+        if (last > 0) {
             int between = 0;
             for (int column = 1; column < last; ++column)
                 between += list_->columnWidth(column);
-            const int room = list_->viewport()->width() - between - needed;
+            const int room = rest - between - content_;
             // The first column gives way only where that makes the last one fit.
             const bool givesWay = preferredFirst_ > room && room >= NarrowestFirstColumn;
             list_->setColumnWidth(0, givesWay ? room : preferredFirst_);
-            const int rest = list_->viewport()->width() - list_->columnWidth(0) - between;
-            if (needed < rest)
-                list_->setColumnWidth(last, rest);
+            rest -= list_->columnWidth(0) + between;
             // A caption centred over a column that runs past the list's edge
             // would stand where the list first shows nothing of it: it then
             // starts at the column's left.
-            const Qt::Alignment caption = needed > rest ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
+            const Qt::Alignment caption = content_ > rest ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
             if (list_->model()->headerData(last, Qt::Horizontal, Qt::TextAlignmentRole).toInt() != int(caption))
                 list_->model()->setHeaderData(last, Qt::Horizontal, int(caption), Qt::TextAlignmentRole);
         }
+        list_->setColumnWidth(last, std::max(content_, rest));
         fitting_ = false;
     }
 
@@ -100,6 +158,11 @@ private:
     int preferredFirst_;
     bool pending_ = false;
     bool fitting_ = false;
+    bool measureWhole_ = false;
+    int measuredColumn_ = -1; // the column content_ belongs to
+    int content_ = 0;         // the widest cell and caption of that column
+    int changedFirst_ = 0;    // the rows changed since the last fit, if first <= last
+    int changedLast_ = -1;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "checksumfile.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,6 +35,11 @@ void ChecksumParser::Feed(std::string_view bytes)
         overlong_ = false;
         ++lines_;
     }
+}
+
+std::vector<ChecksumEntry> ChecksumParser::TakeEntries()
+{
+    return std::exchange(content_.entries, {});
 }
 
 ChecksumFileContent ChecksumParser::Finish()
@@ -102,6 +108,24 @@ ChecksumFileContent ParseChecksumText(std::string_view text)
     return parser.Finish();
 }
 
+bool FeedChecksumFile(const DigestFile& file, FileReadFunction read, ChecksumParser& parser,
+                      const std::function<bool(std::uint64_t)>& goOn)
+{
+    std::vector<char> buffer(ChecksumFilePiece);
+    std::int64_t position = 0;
+    for (;;) {
+        const std::int64_t got = ReadPiece(file.Native(), read, buffer.data(), buffer.size(), position);
+        if (got == ReadFailed)
+            return false;
+        if (got == 0)
+            return true;
+        parser.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+        position += got;
+        if (!goOn(static_cast<std::uint64_t>(position)))
+            return false;
+    }
+}
+
 ChecksumFileRead ReadChecksumFile(const std::string& utf8Name)
 {
     ChecksumFileRead read;
@@ -110,20 +134,7 @@ ChecksumFileRead ReadChecksumFile(const std::string& utf8Name)
     if (read.open != OpenResult::Opened)
         return read;
     ChecksumParser parser;
-    std::vector<char> buffer(256 * 1024);
-    std::int64_t position = 0;
-    for (;;) {
-        const std::int64_t got = ReadPiece(file.Native(), SystemFileRead, buffer.data(), buffer.size(), position);
-        if (got == ReadFailed) {
-            read.content = parser.Finish();
-            return read;
-        }
-        if (got == 0)
-            break;
-        parser.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
-        position += got;
-    }
+    read.complete = FeedChecksumFile(file, SystemFileRead, parser, [](std::uint64_t) { return true; });
     read.content = parser.Finish();
-    read.complete = true;
     return read;
 }

@@ -11,12 +11,16 @@
 //
 // Memory stays bounded by the entries kept: a line longer than
 // LongestChecksumLine is counted as not understood without being held whole.
+// ChecksumFileReader (checksumreader.h) reads a file this way on a thread of
+// its own and hands the entries over as they come.
 
 #include "checksumlines.h"
 
 #include "platform/fileaccess.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +36,12 @@ struct ChecksumFileContent {
 class ChecksumParser {
 public:
     void Feed(std::string_view bytes);
-    // The last line, also without a line end, and all that was read.
+    // The entries read since the last call (or the start), handed over so
+    // the parser keeps none of them; lines counted stay counted.
+    std::vector<ChecksumEntry> TakeEntries();
+    std::size_t NotUnderstood() const { return content_.notUnderstood; }
+    // The last line, also without a line end, and all that was read and not
+    // taken.
     ChecksumFileContent Finish();
 
 private:
@@ -56,6 +65,16 @@ struct ChecksumFileRead {
     ChecksumFileContent content;
 };
 
+// How much of a checksum file is read at a time.
+inline constexpr std::size_t ChecksumFilePiece = 256 * 1024;
+
+// Reads the open `file` from its start to its end through `read`, a piece of
+// ChecksumFilePiece at a time, into `parser`; after each piece `goOn(bytes
+// read so far)` says whether to read on. Whether the end was reached (false
+// when a read kept failing or `goOn` said no).
+bool FeedChecksumFile(const DigestFile& file, FileReadFunction read, ChecksumParser& parser,
+                      const std::function<bool(std::uint64_t)>& goOn);
+
 // Opens `utf8Name` with the digesting rules (plain disk files only, never
-// waiting on a FIFO or device) and reads it.
+// waiting on a FIFO or device) and reads it whole, entries and all.
 ChecksumFileRead ReadChecksumFile(const std::string& utf8Name);

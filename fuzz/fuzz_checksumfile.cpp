@@ -1,6 +1,7 @@
-// Checksum files of arbitrary bytes: read whole and piece by piece alike;
-// every entry read is written as a GNU line that reads back to the same name
-// and digest; and an entry made of the input's bytes does too.
+// Checksum files of arbitrary bytes: read whole and piece by piece alike,
+// the entries taken on the way or not; every entry read is written as a GNU
+// line that reads back to the same name and digest; and an entry made of the
+// input's bytes does too.
 
 #include "engine/checksumfile.h"
 #include "fuzz_check.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -31,12 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     const ChecksumFileContent whole = ParseChecksumText(text);
+    // Fed in two pieces, the entries of the first taken before the second
+    // comes, as the reader's thread hands them over.
     ChecksumParser pieces;
     const std::size_t cut = size == 0 ? 0 : data[0] % size;
     pieces.Feed(text.substr(0, cut));
+    std::vector<ChecksumEntry> fed = pieces.TakeEntries();
     pieces.Feed(text.substr(cut));
-    const ChecksumFileContent fed = pieces.Finish();
-    FUZZ_CHECK(fed.entries == whole.entries && fed.notUnderstood == whole.notUnderstood);
+    const ChecksumFileContent rest = pieces.Finish();
+    fed.insert(fed.end(), rest.entries.begin(), rest.entries.end());
+    FUZZ_CHECK(fed == whole.entries && rest.notUnderstood == whole.notUnderstood);
 
     // Entries of the report form name what follows its column, which a GNU
     // line keeps too; every entry's name is UTF-8 and never empty.

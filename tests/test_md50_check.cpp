@@ -156,8 +156,55 @@ TEST_F(CheckTest, AnEmptyOrUnreadableChecksumFileSaysSo)
     Check("junk.md5");
     EXPECT_EQ(Summary(), "Die Prüfsummendatei enthält keine Prüfsummen (1 Zeile nicht verstanden).");
     MakeUnreadable("fifo.md5");
-    ConfirmFileDialog(*window_, "BPruefen", folder_.path(), {"fifo.md5"});
+    Check("fifo.md5");
     EXPECT_EQ(Summary(), "Die Prüfsummendatei ist nicht lesbar.");
+}
+
+// A checksum file of many lines is listed in batches, in the file's order,
+// and the digesting starts once it is read whole.
+TEST_F(CheckTest, ManyLinesAreListedInTheFilesOrder)
+{
+    Write("abc", "abc");
+    std::string text;
+    constexpr int Lines = 5000;
+    for (int i = 0; i < Lines - 1; ++i)
+        text += Sha256Abc + "  missing-" + std::to_string(i) + "\n";
+    text += Sha256Abc + "  abc\n";
+    Write("SHA256SUMS", text);
+    Check("SHA256SUMS");
+    const auto results = Results();
+    ASSERT_EQ(results.size(), static_cast<std::size_t>(Lines));
+    EXPECT_EQ(results.front(), (std::pair<QString, QString>{"missing-0", "fehlt"}));
+    EXPECT_EQ(results[Lines / 2].first, QStringLiteral("missing-%1").arg(Lines / 2));
+    EXPECT_EQ(results.back(), (std::pair<QString, QString>{"abc", "stimmt"}));
+    EXPECT_EQ(Summary(), QStringLiteral("1 von %1 stimmt, %2 fehlen").arg(Lines).arg(Lines - 1));
+}
+
+// While a long checksum file is read the window answers: its rows come as
+// they are read, the commands that would start other work wait, and Escape
+// stops the reading as it stops digesting; the rows listed say so, and none
+// comes afterwards.
+TEST_F(CheckTest, EscapeStopsTheReadingOfALongChecksumFile)
+{
+    std::string text;
+    constexpr int Lines = 500000;
+    for (int i = 0; i < Lines; ++i)
+        text += Md5Abc + "  missing-" + std::to_string(i) + "\n";
+    Write("long.md5", text);
+    ConfirmFileDialog(*window_, "BPruefen", folder_.path(), {"long.md5"});
+    auto* list = Get<QTableWidget>("Liste");
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->rowCount() > 0; }, 60000));
+    EXPECT_FALSE(Get<QWidget>("BCalc")->isEnabled());
+    EXPECT_FALSE(Get<QWidget>("BSave")->isEnabled());
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_TRUE(Get<QWidget>("BCalc")->isEnabled());
+    const int listed = list->rowCount();
+    EXPECT_LT(listed, Lines);
+    EXPECT_EQ(Rows().back().second, "abgebrochen");
+    EXPECT_EQ(Summary(), QStringLiteral("0 von %1 stimmen, %1 abgebrochen").arg(listed));
+    QTest::qWait(200);
+    EXPECT_EQ(list->rowCount(), listed);
 }
 
 TEST_F(CheckTest, NamesAreTakenFromTheChecksumFilesFolder)

@@ -1,0 +1,39 @@
+#pragma once
+
+// TChecksumRead: the window's side of the checksum file reader. The reader
+// works on its own thread; this takes its entries on the window's thread and
+// hands them on in batches, a few times a second while the file is read
+// slowly, and one window's worth of time at a time when much is waiting, so
+// a file of a million lines fills the list while the window goes on
+// answering.
+
+#include "engine/checksumreader.h"
+
+#include <QObject>
+
+#include <string>
+
+class TChecksumRead : public QObject {
+    Q_OBJECT
+public:
+    explicit TChecksumRead(QObject* parent = nullptr);
+
+    // Starts reading the checksum file `utf8Name`; a read still running is
+    // stopped first, and nothing of it is reported any more.
+    void Start(const std::string& utf8Name);
+    // Stops the running read at once; nothing of it is reported any more.
+    void Stop();
+    bool Running() const { return reader_.Running(); }
+
+signals:
+    // The entries read since the last batch and how far the read has come;
+    // the last batch of a read holds its end.
+    void EntriesRead(const ChecksumBatch& batch);
+
+private:
+    void ScheduleDelivery(int delayMs);
+    void Deliver();
+
+    ChecksumFileReader reader_;
+    bool deliveryPending_ = false;
+};
