@@ -94,7 +94,8 @@ private:
     // file among the items is checked, else every file they name is listed
     // and digested, the files of a folder found on a thread of their own.
     void OpenItems(std::vector<std::string> items);
-    void ItemsGathered(const std::vector<GatheredFile>& files);
+    // The next part of the files found, listed; the last one starts the work.
+    void ItemsGathered(const std::vector<GatheredFile>& files, bool first, bool last);
 
     // Digests out (md50_copy.cpp): the rows as checksum lines, the digests
     // as shown, and the list's context menu.
@@ -112,6 +113,10 @@ private:
     // The work on the listed files (md50_work.cpp).
     // Lists `files` with empty digests and starts digesting them.
     void StartDigests(const std::vector<GatheredFile>& files);
+    // Empties the list and forgets what was checked or compared.
+    void ClearList();
+    // Adds rows for `files`, waiting to be digested.
+    void ListFiles(const std::vector<GatheredFile>& files);
     // F5: digests the listed files again, for files that may have changed.
     void DigestAgain();
     // Escape and "Abbrechen": stops the work; the rows not done say so.

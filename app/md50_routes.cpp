@@ -118,8 +118,14 @@ void TMD5Form::OpenItems(std::vector<std::string> items)
     Gatherer->Start(std::move(items));
 }
 
-void TMD5Form::ItemsGathered(const std::vector<GatheredFile>& files)
+void TMD5Form::ItemsGathered(const std::vector<GatheredFile>& files, bool first, bool last)
 {
+    // The old list stays until the new one comes; a stop before that keeps it.
+    if (first)
+        ClearList();
+    ListFiles(files);
+    if (!last)
+        return;
     ShowWorking(false);
-    StartDigests(files);
+    StartListedJobs();
 }

@@ -72,6 +72,13 @@ QString SpeedText(double bytesPerSecond)
 
 void TMD5Form::StartDigests(const std::vector<GatheredFile>& files)
 {
+    ClearList();
+    ListFiles(files);
+    StartListedJobs();
+}
+
+void TMD5Form::ClearList()
+{
     Job->Stop();
     if (ChecksumRead != nullptr)
         ChecksumRead->Stop();
@@ -82,15 +89,18 @@ void TMD5Form::StartDigests(const std::vector<GatheredFile>& files)
     PastedDigest.clear();
     ShowResultColumn(false);
     ui->Liste->setRowCount(0);
+}
+
+void TMD5Form::ListFiles(const std::vector<GatheredFile>& files)
+{
     for (const GatheredFile& file : files) {
         ListedFile listed;
         listed.path = file.path;
         listed.name = file.name;
         listed.algorithm = Algorithm;
-        Listed.push_back(listed);
+        Listed.push_back(std::move(listed));
         FillListeItems(VisibleFileName(file.name), {});
     }
-    StartListedJobs();
 }
 
 void TMD5Form::StartListedJobs()
@@ -143,14 +153,11 @@ void TMD5Form::DigestAgain()
 
 void TMD5Form::StopDigests()
 {
-    if (Gatherer->Running()) {
-        // The search is given up; the list stays as it was.
-        Gatherer->Stop();
-        ShowWorking(false);
-        return;
-    }
     if (!Working())
         return;
+    // A search given up before its files come keeps the list as it was; the
+    // rows it had listed already say they were stopped, as rows not digested do.
+    Gatherer->Stop();
     Job->Stop();
     if (ChecksumRead != nullptr)
         ChecksumRead->Stop();

@@ -152,6 +152,34 @@ TEST_F(RoutesTest, ADroppedFolderGivesItsFilesByTheirPathBelowIt)
     EXPECT_EQ(Rows(), expected);
 }
 
+// A folder of many files is listed in parts, the window answering between
+// them; a stop in the middle leaves no row that could pass for a file
+// without a digest.
+TEST_F(RoutesTest, ABigFolderIsListedInPartsAndAStopMarksTheRowsListed)
+{
+    MakeFolder("Viele");
+    for (int i = 0; i < 5000; ++i)
+        Write(QStringLiteral("Viele/%1").arg(i, 5, 10, QLatin1Char('0')), "");
+    auto* list = Get<QTableWidget>("Liste");
+    Drop({folder_.filePath("Viele")});
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->rowCount() > 0; }, 10000));
+    ASSERT_LT(list->rowCount(), 5000) << "listed in one go";
+    QTest::keyClick(list, Qt::Key_Escape);
+    WaitForDigests(*window_);
+    const int listed = list->rowCount();
+    QTest::qWait(100);
+    EXPECT_EQ(list->rowCount(), listed) << "rows came after the stop";
+    for (const auto& [name, digest] : Rows())
+        ASSERT_EQ(digest, "abgebrochen") << name.toStdString();
+
+    // Dropped again and left alone, every file comes, in order.
+    Drop({folder_.filePath("Viele")});
+    WaitForDigests(*window_);
+    ASSERT_EQ(list->rowCount(), 5000);
+    EXPECT_EQ(list->item(4999, 0)->text(), "04999");
+    EXPECT_EQ(list->item(4999, 1)->text(), DigestOfEmpty);
+}
+
 TEST_F(RoutesTest, ADroppedChecksumFileIsChecked)
 {
     Write("a.txt", "abc");
