@@ -6,7 +6,8 @@
 #     files (one with a Greek name) are chosen through the open dialog, the
 #     report is saved, the window is closed; then the report's digests are
 #     compared with md5sum's and the registry values the program wrote are
-#     read back with `wine reg query`.
+#     read back with `wine reg query`; two files given on its command line,
+#     and a .sha256 file given there, which is checked.
 # Everything runs in a Wine prefix of its own inside the build folder.
 #
 #   windows/check.sh [BUILD]     BUILD defaults to build-windows-app (made by windows/build-app.sh)
@@ -127,6 +128,41 @@ for expected in 'MD5LoadPath REG_SZ C:\md5check' 'MD5SavePath REG_SZ C:\md5check
     fi
 done
 echo "== the program's run took $(($(date +%s) - start)) s; screenshot $shot"
+
+# 2b. Files on the command line, as Explorer's "Senden an" and "Öffnen mit"
+# pass them (the Greek name in UTF-16); then a checksum file on the command
+# line, which is checked. Each run saves its report, which must hold the
+# digests, and after the check "stimmt" on every row.
+given_run() {
+    local report=$1 shot=$2
+    shift 2
+    rm -f "$files/$report"
+    run_x "$here/drive-program.sh" --given "C:\\md5check\\$report" "$shot" \
+        -- wine "$package/md5hashwerte.exe" "$@" || status=1
+    [ -f "$files/$report" ] || { echo "FAILED: no report $report was saved"; status=1; return; }
+    sed 's/\r$//' "$files/$report"
+}
+echo "== two files on the program's command line"
+given_run zwei.txt "$build/check-windows-args.png" 'C:\md5check\probe.txt' 'C:\md5check\Ωμέγα-Prüfung.txt'
+for name in probe.txt Ωμέγα-Prüfung.txt; do
+    digest=$(md5sum <"$files/$name" | cut -c1-32 | tr a-f A-F)
+    if grep -q "^$digest  *$name"$'\r'"\$" "$files/zwei.txt" 2>/dev/null; then
+        echo "ok: $name given on the command line has md5sum's digest"
+    else
+        echo "FAILED: no row \"$digest ... $name\" in zwei.txt"
+        status=1
+    fi
+done
+echo "== a .sha256 file on the program's command line"
+(cd "$files" && sha256sum probe.txt Ωμέγα-Prüfung.txt >pruefsummen.sha256)
+given_run geprueft.txt "$build/check-windows-sha256.png" 'C:\md5check\pruefsummen.sha256'
+rows=$(grep -c ' stimmt  *.*\.txt'$'\r''$' "$files/geprueft.txt" 2>/dev/null || true)
+if [ "$rows" = 2 ]; then
+    echo "ok: both files of pruefsummen.sha256 say stimmt"
+else
+    echo "FAILED: $rows of 2 rows say stimmt"
+    status=1
+fi
 
 [ "$status" -eq 0 ] && echo "== check-windows passed" || echo "== check-windows FAILED"
 exit "$status"

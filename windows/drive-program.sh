@@ -112,7 +112,7 @@ else
     sleep 3 # "Speichern" waits for the work on the given files to end
 fi
 xdotool mousemove --window "$window" 362 485 click 1
-type_file_name "Textdatei für die MD5 Hashwerte" "$report"
+type_file_name "Textdatei für die .* Hashwerte" "$report" # the algorithm is in the title
 sleep 1
 import -window root "$shot"
 echo "screenshot: $shot"
