@@ -129,19 +129,22 @@ TEST_F(PlaceTest, TheNamesGiveWayForADigestThatWouldNotFit)
     EXPECT_TRUE(QTest::qWaitFor([&] { return list->horizontalScrollBar()->maximum() > 0; }, 2000));
     EXPECT_EQ(captionAlignment(), Qt::AlignLeft);
 
-    // A little wider, the names give way and the digest fits.
-    window_->resize(596 + 120, 509);
+    // Wider, so that the digest fits beside names narrower than they would
+    // be but not narrower than the least, the names give way.
+    const int needed = list->fontMetrics().horizontalAdvance(digest) + 20;
+    const int grown = needed + 200 - list->viewport()->width();
+    window_->resize(596 + grown, 509);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->horizontalScrollBar()->maximum() == 0; }, 2000));
     EXPECT_TRUE(fitted());
     EXPECT_GE(list->columnWidth(0), 120);
-    EXPECT_LT(list->columnWidth(0), 280 + 120);
+    EXPECT_LT(list->columnWidth(0), 280 + grown);
     EXPECT_EQ(list->columnWidth(0) + list->columnWidth(1), list->viewport()->width());
     EXPECT_EQ(captionAlignment(), Qt::AlignHCenter);
 
     // Back with MD5, the names have their whole width again.
     Get<QComboBox>("Verfahren")->setCurrentText("MD5");
     WaitForDigests(*window_);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return list->columnWidth(0) == 280 + 120; }, 2000)) << list->columnWidth(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->columnWidth(0) == 280 + grown; }, 2000)) << list->columnWidth(0);
 }
 
 TEST_F(PlaceTest, SizeAndPlaceComeBackAfterARestart)

@@ -356,9 +356,11 @@ TEST_F(RoutesTest, TheListMenuCopiesDigestsAsShownAndShowsTheFolder)
         for (const QAction* action : menu->actions())
             if (!action->isSeparator())
                 entries << action->text() + " " + action->shortcut().toString(QKeySequence::NativeText); // as the menu shows it
-        EXPECT_EQ(entries, QStringList({"Hashwert kopieren ", "Zeilen kopieren Strg+C",
-                                        "Mit Hashwert aus der Zwischenablage vergleichen Strg+V", "Neu berechnen F5",
-                                        "Im Ordner anzeigen "}));
+        // The keys in the words of the desktop's language ("Strg+C" in German).
+        const auto key = [](const char* keys) { return QKeySequence(keys).toString(QKeySequence::NativeText); };
+        EXPECT_EQ(entries, QStringList({"Hashwert kopieren ", "Zeilen kopieren " + key("Ctrl+C"),
+                                        "Mit Hashwert aus der Zwischenablage vergleichen " + key("Ctrl+V"),
+                                        "Neu berechnen F5", "Im Ordner anzeigen "}));
         // Every entry is shown whole, its shortcut beside it.
         for (QAction* action : menu->actions()) {
             if (!action->isSeparator()) {

@@ -59,11 +59,12 @@ pthread_runtime=$(dirname "$(readlink -f "$(x86_64-w64-mingw32-g++-posix -print-
 export WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$gcc_runtime");$(winepath -w "$pthread_runtime")"
 # Qt's offscreen platform on Windows lists no fonts under Wine: the font
 # cases that choose a face in the font dialog are left out (it offers none),
-# and the captions are measured below, on the Windows platform.
+# and the cases that measure texts run below, on the Windows platform.
+measured=WindowTest.EveryCaptionIsShownWhole:CheckTest.EachRowSaysItsResultAndTheSummaryCountsThem:WorkTest.ProgressShowsBesideTheButtonsWhileWorkRuns
 for t in test_zelc002 test_md50; do
     echo "== $t under Wine"
     start=$(date +%s)
-    if run_x wine "$build/tests/$t.exe" --gtest_brief=1 --gtest_filter='-FontTest.WithoutAStoredFontTheLaidOutFontsStay:FontTest.ChosenFontIsStoredAndComesBackAfterARestart:FontTest.DialogOpensOnTheStoredFontAndOkWithoutAChangeKeepsIt:FontTest.DialogShowsTheSampleButNoEffects:WindowTest.EveryCaptionIsShownWhole'; then
+    if run_x wine "$build/tests/$t.exe" --gtest_brief=1 --gtest_filter="-FontTest.WithoutAStoredFontTheLaidOutFontsStay:FontTest.ChosenFontIsStoredAndComesBackAfterARestart:FontTest.DialogOpensOnTheStoredFontAndOkWithoutAChangeKeepsIt:FontTest.DialogShowsTheSampleButNoEffects:$measured"; then
         echo "== $t passed in $(($(date +%s) - start)) s"
     else
         echo "== $t FAILED"
@@ -75,7 +76,7 @@ done
 echo "== the layout in Windows' own fonts"
 start=$(date +%s)
 if run_x wine "$build/tests/test_md50.exe" -platform windows --gtest_brief=1 \
-    --gtest_filter='WindowTest.LayoutMatchesTheStoredTable:WindowTest.EveryCaptionIsShownWhole'; then
+    --gtest_filter="WindowTest.LayoutMatchesTheStoredTable:$measured"; then
     echo "== the layout passed in $(($(date +%s) - start)) s"
 else
     echo "== the layout FAILED"
