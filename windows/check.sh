@@ -6,7 +6,8 @@
 #     files (one with a Greek name) are chosen through the open dialog, the
 #     report is saved, the window is closed; then the report's digests are
 #     compared with md5sum's and the registry values the program wrote are
-#     read back with `wine reg query`.
+#     read back with `wine reg query`;
+#  3. the installer, in a fresh Wine prefix of its own (windows/installer-check.sh).
 # Everything runs in a Wine prefix of its own inside the build folder.
 #
 #   windows/check.sh [BUILD]     BUILD defaults to build-windows-app (made by windows/build-app.sh)
@@ -127,6 +128,10 @@ for expected in 'MD5LoadPath REG_SZ C:\md5check' 'MD5SavePath REG_SZ C:\md5check
     fi
 done
 echo "== the program's run took $(($(date +%s) - start)) s; screenshot $shot"
+
+# 3. The installer of make windows-installer.
+echo "== the installer under Wine"
+"$here/installer-check.sh" "$build" || status=1
 
 [ "$status" -eq 0 ] && echo "== check-windows passed" || echo "== check-windows FAILED"
 exit "$status"
