@@ -34,7 +34,13 @@ WINDOWS_APP_PACKAGES   := ninja-build dpkg-dev zip
 CHECK_WINDOWS_PACKAGES := fonts-wine xdotool imagemagick x11-utils
 WINDOWS_APP_BUILD      ?= build-windows-app
 
-.PHONY: all deps build test run bench clean fuzz check-memory test-tsan package check-package check-fresh test-windows windows check-windows
+# Extra packages of `make windows-installer` (NSIS, and ImageMagick for the
+# picture of its welcome page) and of its part of `make check-windows`
+# (lnkinfo, which reads the targets of the shortcuts it made).
+INSTALLER_PACKAGES       := nsis imagemagick
+CHECK_INSTALLER_PACKAGES := liblnk-utils
+
+.PHONY: all deps build test run bench clean fuzz check-memory test-tsan package check-package check-fresh test-windows windows windows-installer check-windows
 
 all: build
 
@@ -189,9 +195,15 @@ windows:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(WINDOWS_PACKAGES) $(WINDOWS_APP_PACKAGES)"
 	windows/build-app.sh $(WINDOWS_APP_BUILD)
 
-# The window's tests and the packed program under Wine on Xvfb.
-check-windows: windows
-	@$(MAKE) --no-print-directory deps PACKAGES="$(CHECK_WINDOWS_PACKAGES)"
+# The installer of the packed program for the current user:
+# $(WINDOWS_APP_BUILD)/md5hashwerte-<version>-setup.exe.
+windows-installer: windows
+	@$(MAKE) --no-print-directory deps PACKAGES="$(INSTALLER_PACKAGES)"
+	windows/installer.sh $(WINDOWS_APP_BUILD)
+
+# The window's tests, the packed program and its installer under Wine on Xvfb.
+check-windows: windows-installer
+	@$(MAKE) --no-print-directory deps PACKAGES="$(CHECK_WINDOWS_PACKAGES) $(CHECK_INSTALLER_PACKAGES)"
 	windows/check.sh $(WINDOWS_APP_BUILD)
 
 clean:

@@ -7,7 +7,8 @@
 #     report is saved, the window is closed; then the report's digests are
 #     compared with md5sum's and the registry values the program wrote are
 #     read back with `wine reg query`; two files given on its command line,
-#     and a .sha256 file given there, which is checked.
+#     and a .sha256 file given there, which is checked;
+#  3. the installer, in a fresh Wine prefix of its own (windows/installer-check.sh).
 # Everything runs in a Wine prefix of its own inside the build folder.
 #
 #   windows/check.sh [BUILD]     BUILD defaults to build-windows-app (made by windows/build-app.sh)
@@ -164,6 +165,10 @@ else
     echo "FAILED: $rows of 2 rows say stimmt"
     status=1
 fi
+
+# 3. The installer of make windows-installer.
+echo "== the installer under Wine"
+"$here/installer-check.sh" "$build" || status=1
 
 [ "$status" -eq 0 ] && echo "== check-windows passed" || echo "== check-windows FAILED"
 exit "$status"
