@@ -39,17 +39,7 @@ fonts=$WINEPREFIX/drive_c/windows/Fonts
 mkdir -p "$fonts"
 cp /usr/share/wine/fonts/* "$fonts/"
 
-# Each run gets a display of its own. Wine's desktop belongs to the display
-# its server started on: a server still lingering from an earlier command
-# (another display, or none, as for `wine reg`) would take the run's windows
-# where nobody sees them, so each run waits for it to quit first.
-run_x() {
-    wineserver -w
-    local status=0
-    xvfb-run -a -s '-screen 0 1280x1024x24 -dpi 96' "$@" || status=$?
-    wineserver -w
-    return "$status"
-}
+. "$here/run-x.sh"
 wineserver -k 2>/dev/null || true # one left by an interrupted run
 
 status=0

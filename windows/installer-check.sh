@@ -31,15 +31,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LANG=C.UTF-8 LC_ALL= LANGUAGE=
 unset QT_QPA_PLATFORM
 
-# The same display handling as the program's check: a display per run, and
-# no Wine server left from an earlier command to take the run's windows.
-run_x() {
-    wineserver -w
-    local status=0
-    xvfb-run -a -s '-screen 0 1280x1024x24 -dpi 96' "$@" || status=$?
-    wineserver -w
-    return "$status"
-}
+. "$here/run-x.sh"
 wineserver -k 2>/dev/null || true
 
 status=0
