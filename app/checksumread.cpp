@@ -1,31 +1,28 @@
 #include "checksumread.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
+#include "turnpacer.h"
 
 namespace {
 
 // How long entries gather before the window gets them, as with the digests.
 constexpr int DeliveryIntervalMs = 50;
 
-// The most the window spends on listing entries before it answers the user
-// again; the rest follows on the next turn of the event loop.
-constexpr qint64 TurnMs = 20;
-
-// Entries handed on at a time within a turn: few enough that a turn ends
-// close to TurnMs.
+// Entries handed on at a time: a turn of the event loop takes a few batches.
 constexpr std::size_t EntriesPerBatch = 256;
 
 } // namespace
 
-TChecksumRead::TChecksumRead(QObject* parent) : QObject(parent) {}
+TChecksumRead::TChecksumRead(QObject* parent)
+    : QObject(parent), pacer_(new TTurnPacer(this, [this] { return DeliverSome(); }))
+{
+}
 
 void TChecksumRead::Start(const std::string& utf8Name)
 {
     // Called on the reader's thread. `this` outlives every call: the reader
     // makes none once Stop has returned, and its destructor stops it first.
     reader_.Start(utf8Name, [this] {
-        QMetaObject::invokeMethod(this, [this] { ScheduleDelivery(DeliveryIntervalMs); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { pacer_->Ask(DeliveryIntervalMs); }, Qt::QueuedConnection);
     });
 }
 
@@ -34,27 +31,11 @@ void TChecksumRead::Stop()
     reader_.Stop();
 }
 
-void TChecksumRead::ScheduleDelivery(int delayMs)
+bool TChecksumRead::DeliverSome()
 {
-    if (deliveryPending_)
-        return;
-    deliveryPending_ = true;
-    QTimer::singleShot(delayMs, this, [this] { Deliver(); });
-}
-
-void TChecksumRead::Deliver()
-{
-    deliveryPending_ = false;
-    QElapsedTimer turn;
-    turn.start();
-    while (reader_.Running()) {
-        const ChecksumBatch batch = reader_.Take(EntriesPerBatch);
-        emit EntriesRead(batch);
-        if (!batch.more)
-            return;
-        if (turn.elapsed() >= TurnMs) {
-            ScheduleDelivery(0);
-            return;
-        }
-    }
+    if (!reader_.Running())
+        return false;
+    const ChecksumBatch batch = reader_.Take(EntriesPerBatch);
+    emit EntriesRead(batch);
+    return batch.more;
 }

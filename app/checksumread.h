@@ -13,6 +13,8 @@
 
 #include <string>
 
+class TTurnPacer;
+
 class TChecksumRead : public QObject {
     Q_OBJECT
 public:
@@ -31,9 +33,9 @@ signals:
     void EntriesRead(const ChecksumBatch& batch);
 
 private:
-    void ScheduleDelivery(int delayMs);
-    void Deliver();
+    // Hands the next entries on; whether more wait.
+    bool DeliverSome();
 
     ChecksumFileReader reader_;
-    bool deliveryPending_ = false;
+    TTurnPacer* pacer_;
 };

@@ -1,7 +1,6 @@
 #include "digestjob.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
+#include "turnpacer.h"
 
 #include <algorithm>
 #include <deque>
@@ -14,13 +13,8 @@ namespace {
 // list to fill visibly, seldom enough that redrawing it costs little.
 constexpr int DeliveryIntervalMs = 50;
 
-// The most the window spends on showing files done before it answers the
-// user again: files that are missing are reported by the hundred thousand a
-// second. The rest follows on the next turn of the event loop.
-constexpr qint64 TurnMs = 20;
-
-// Files handed over at a time within a turn: few enough that a turn ends
-// close to TurnMs.
+// Files handed over at a time: missing files are reported by the hundred
+// thousand a second, and a turn of the event loop takes a few batches.
 constexpr std::size_t ResultsPerBatch = 256;
 
 } // namespace
@@ -36,7 +30,10 @@ struct TDigestJob::Inbox {
     bool deliveryAsked = false; // a delivery is on its way to the window's thread
 };
 
-TDigestJob::TDigestJob(QObject* parent) : QObject(parent), inbox_(std::make_shared<Inbox>()) {}
+TDigestJob::TDigestJob(QObject* parent)
+    : QObject(parent), inbox_(std::make_shared<Inbox>()), pacer_(new TTurnPacer(this, [this] { return DeliverSome(); }))
+{
+}
 
 TDigestJob::~TDigestJob()
 {
@@ -53,7 +50,7 @@ void TDigestJob::Start(std::vector<std::string> files, HashAlgorithmId algorithm
         if (inbox.deliveryAsked)
             return;
         inbox.deliveryAsked = true;
-        QMetaObject::invokeMethod(this, [this] { ScheduleDelivery(DeliveryIntervalMs); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { pacer_->Ask(DeliveryIntervalMs); }, Qt::QueuedConnection);
     };
     JobCallbacks callbacks;
     callbacks.fileDone = [this, ask](const FileResult& result) {
@@ -89,54 +86,39 @@ void TDigestJob::Stop()
     inbox_->deliveryAsked = false;
 }
 
-void TDigestJob::ScheduleDelivery(int delayMs)
+bool TDigestJob::DeliverSome()
 {
-    if (deliveryPending_)
-        return;
-    deliveryPending_ = true;
-    QTimer::singleShot(delayMs, this, [this] { Deliver(); });
-}
-
-void TDigestJob::Deliver()
-{
-    deliveryPending_ = false;
-    QElapsedTimer turn;
-    turn.start();
-    while (running_) {
-        std::vector<FileResult> results;
-        JobProgress progress;
-        bool progressChanged = false;
-        bool finished = false;
-        bool more = false;
-        {
-            const std::lock_guard guard(inbox_->lock);
-            const auto count = static_cast<std::ptrdiff_t>(std::min(inbox_->results.size(), ResultsPerBatch));
-            results.assign(inbox_->results.begin(), inbox_->results.begin() + count);
-            inbox_->results.erase(inbox_->results.begin(), inbox_->results.begin() + count);
-            more = !inbox_->results.empty();
-            // The figures and the end come after the last file they count;
-            // until then the delivery asked for goes on.
-            if (!more) {
-                progress = inbox_->progress;
-                std::swap(progressChanged, inbox_->progressChanged);
-                std::swap(finished, inbox_->finished);
-                inbox_->deliveryAsked = false;
-            }
+    if (!running_)
+        return false;
+    std::vector<FileResult> results;
+    JobProgress progress;
+    bool progressChanged = false;
+    bool finished = false;
+    bool more = false;
+    {
+        const std::lock_guard guard(inbox_->lock);
+        const auto count = static_cast<std::ptrdiff_t>(std::min(inbox_->results.size(), ResultsPerBatch));
+        results.assign(inbox_->results.begin(), inbox_->results.begin() + count);
+        inbox_->results.erase(inbox_->results.begin(), inbox_->results.begin() + count);
+        more = !inbox_->results.empty();
+        // The figures and the end come after the last file they count;
+        // until then the delivery asked for goes on.
+        if (!more) {
+            progress = inbox_->progress;
+            std::swap(progressChanged, inbox_->progressChanged);
+            std::swap(finished, inbox_->finished);
+            inbox_->deliveryAsked = false;
         }
-        if (!results.empty())
-            emit FilesDone(results);
-        if (more) {
-            if (turn.elapsed() < TurnMs)
-                continue;
-            ScheduleDelivery(0);
-            return;
-        }
-        if (progressChanged)
-            emit ProgressMade(progress);
-        if (finished) {
-            running_ = false;
-            emit Finished();
-        }
-        return;
     }
+    if (!results.empty())
+        emit FilesDone(results);
+    if (more)
+        return true;
+    if (progressChanged)
+        emit ProgressMade(progress);
+    if (finished) {
+        running_ = false;
+        emit Finished();
+    }
+    return false;
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class TTurnPacer;
+
 class TDigestJob : public QObject {
     Q_OBJECT
 public:
@@ -39,11 +41,11 @@ signals:
 
 private:
     struct Inbox;
-    void ScheduleDelivery(int delayMs);
-    void Deliver();
+    // Hands the next results on; whether more wait.
+    bool DeliverSome();
 
     HashEngine engine_;
     std::shared_ptr<Inbox> inbox_;
+    TTurnPacer* pacer_;
     bool running_ = false;
-    bool deliveryPending_ = false;
 };

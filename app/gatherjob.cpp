@@ -1,24 +1,28 @@
 #include "gatherjob.h"
 
-#include <QTimer>
+#include "turnpacer.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
 
-// Files a part: their rows take the window some 10 to 20 ms to add.
-constexpr std::size_t FilesAPart = 2000;
+// Files handed over at a time: a turn of the event loop takes a few parts.
+constexpr std::size_t FilesAPart = 256;
 
 } // namespace
 
-TGatherJob::TGatherJob(QObject* parent) : QObject(parent) {}
+TGatherJob::TGatherJob(QObject* parent)
+    : QObject(parent), pacer_(new TTurnPacer(this, [this] { return HandOverSome(); }))
+{
+}
 
 void TGatherJob::Start(std::vector<std::string> items)
 {
     Stop();
     running_ = true;
-    const unsigned round = ++round_;
+    const unsigned round = round_;
     // Runs on the gathering's thread; `this` outlives the call, for the
     // gathering makes none once stopped, and its destructor stops it.
     gathering_.Start(std::move(items), [this, round](std::vector<GatheredFile> files) {
@@ -27,40 +31,37 @@ void TGatherJob::Start(std::vector<std::string> items)
             [this, round, files = std::move(files)]() mutable {
                 if (round != round_ || !running_)
                     return;
-                found_ = std::move(files);
+                files_ = std::move(files);
                 handedOver_ = 0;
-                HandOver();
+                found_ = true;
+                pacer_->Ask(0);
             },
             Qt::QueuedConnection);
     });
 }
 
-void TGatherJob::HandOver()
+bool TGatherJob::HandOverSome()
 {
-    const std::size_t end = std::min(found_.size(), handedOver_ + FilesAPart);
-    const std::vector<GatheredFile> part(found_.begin() + static_cast<std::ptrdiff_t>(handedOver_),
-                                         found_.begin() + static_cast<std::ptrdiff_t>(end));
+    if (!running_ || !found_)
+        return false;
+    const auto from = files_.begin() + static_cast<std::ptrdiff_t>(handedOver_);
+    const std::size_t end = std::min(files_.size(), handedOver_ + FilesAPart);
+    const std::vector<GatheredFile> part(std::make_move_iterator(from),
+                                         std::make_move_iterator(files_.begin() + static_cast<std::ptrdiff_t>(end)));
     const bool first = handedOver_ == 0;
-    const bool last = end == found_.size();
+    const bool last = end == files_.size();
     handedOver_ = end;
-    if (last) {
-        running_ = false;
-        found_.clear();
-    } else {
-        // The next part after the window has drawn and answered.
-        const unsigned round = round_;
-        QTimer::singleShot(0, this, [this, round] {
-            if (round == round_ && running_)
-                HandOver();
-        });
-    }
+    if (last)
+        Stop(); // the work is the window's now
     emit Gathered(part, first, last);
+    return !last;
 }
 
 void TGatherJob::Stop()
 {
     gathering_.Stop();
     running_ = false;
-    ++round_; // a part still on its way is dropped
-    found_.clear();
+    found_ = false;
+    ++round_; // a list still on its way is dropped
+    files_.clear();
 }

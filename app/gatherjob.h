@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class TTurnPacer;
+
 class TGatherJob : public QObject {
     Q_OBJECT
 public:
@@ -33,11 +35,14 @@ signals:
     void Gathered(const std::vector<GatheredFile>& files, bool first, bool last);
 
 private:
-    void HandOver();
+    // Hands the next part of the list found on; whether more waits.
+    bool HandOverSome();
 
     FileGathering gathering_;
+    TTurnPacer* pacer_;
     bool running_ = false;
     unsigned round_ = 0; // tells a late list of a stopped gathering from the running one's
-    std::vector<GatheredFile> found_;
+    bool found_ = false; // the list has come and is being handed over
+    std::vector<GatheredFile> files_;
     std::size_t handedOver_ = 0;
 };

@@ -153,6 +153,8 @@ private:
     void ShowResultColumn(bool shown);
     void ShowSummary();
     void ShowMessage(const QString& text);
+    // Gives the message over the list the width its text and the frame allow.
+    void FitMessage();
     // The word row `row` shows for its result.
     QString VerdictText(int row) const;
 

@@ -63,24 +63,19 @@ void TMD5Form::BPruefenClick()
     StartInRememberedFolder(dialog, "MD5LoadPath");
     if (dialog.exec() != QDialog::Accepted)
         return;
-    ItemsLeftOut = 0;
     StartCheck(PathBytes(dialog.FileName()));
     RememberFolder("MD5LoadPath", dialog.FileName());
 }
 
 void TMD5Form::StartCheck(const std::string& checksumFile)
 {
-    Job->Stop();
+    ClearList();
     if (ChecksumRead == nullptr) {
         ChecksumRead = new TChecksumRead(this);
         ChecksumRead->setObjectName(QStringLiteral("ChecksumRead"));
         connect(ChecksumRead, &TChecksumRead::EntriesRead, this, &TMD5Form::ChecksumEntriesRead);
     }
-    Listed.clear();
-    ui->Liste->setRowCount(0);
-    PastedDigest.clear();
     Checked = true;
-    NotUnderstood = 0;
     CheckFolder = FolderOf(checksumFile);
     ShowResultColumn(true);
     ui->Pruefergebnis->hide();
@@ -277,7 +272,13 @@ void TMD5Form::ShowMessage(const QString& text)
 {
     ui->Pruefergebnis->setText(QStringLiteral(" %1 ").arg(text));
     ui->Pruefergebnis->setToolTip(text);
-    // Drawn over the list's frame, as a caption would be, only as wide as the text.
-    ui->Pruefergebnis->resize(std::min(ui->Pruefergebnis->sizeHint().width(), ui->Gruppe3->width() - 16), 15);
+    FitMessage();
     ui->Pruefergebnis->show();
+}
+
+void TMD5Form::FitMessage()
+{
+    // Drawn over the list's frame, as a caption would be, only as wide as the
+    // text and never past the frame.
+    ui->Pruefergebnis->resize(std::min(ui->Pruefergebnis->sizeHint().width(), ui->Gruppe3->width() - 16), 15);
 }

@@ -45,8 +45,7 @@ void TMD5Form::resizeEvent(QResizeEvent* event)
         const int grown = event->size().width() - event->oldSize().width();
         GrowFirstColumn(ui->Liste, grown);
     }
-    // The summary over the list's frame is as wide as its text, or the frame.
-    ui->Pruefergebnis->resize(std::min(ui->Pruefergebnis->sizeHint().width(), ui->Gruppe3->width() - 16), 15);
+    FitMessage();
     QWidget::resizeEvent(event);
 }
 

@@ -9,6 +9,7 @@
 #include "pathtext.h"
 #include "ui_md50.h"
 
+#include "engine/checksumlines.h"
 #include "platform/pathparts.h"
 
 #include <QDragEnterEvent>
@@ -21,17 +22,19 @@
 
 namespace {
 
-// Whether `path` names a checksum file by the endings "Prüfen" offers (not
-// ".txt", which most text files have): ".md5", ".sha256", …, or "…SUMS".
+// Whether `path` names a checksum file by its name: an extension that names
+// an algorithm, as the checksum lines read it (".md5", ".sha256", …), or the
+// "…SUMS" of the download pages. Not ".txt", which most text files have.
 bool IsChecksumFileName(std::string_view path)
 {
-    std::string name(FileNamePart(path));
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const char* ending : {".md5", ".sha1", ".sha224", ".sha256", ".sha384", ".sha512", "sums"})
-        if (name.ends_with(ending))
-            return true;
-    return false;
+    const std::string_view name = FileNamePart(path);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string_view::npos && AlgorithmOfTag(name.substr(dot + 1)) != 0)
+        return true;
+    constexpr std::string_view Sums = "SUMS";
+    return name.size() >= Sums.size() &&
+           std::equal(Sums.begin(), Sums.end(), name.end() - Sums.size(),
+                      [](char a, char b) { return a == std::toupper(static_cast<unsigned char>(b)); });
 }
 
 // The local files a drag carries; links to web pages and the like are none.
@@ -47,10 +50,15 @@ std::vector<std::string> DraggedFiles(const QMimeData* data)
 }
 
 // A drop copies, or links; it never moves: a file manager that saw a move
-// accepted would remove the files it dragged.
+// accepted would remove the files it dragged. Asked at every move of the
+// mouse, so it only looks whether a local file is among the addresses.
 bool AcceptAsCopy(QDropEvent* event)
 {
-    if (DraggedFiles(event->mimeData()).empty())
+    const QMimeData* data = event->mimeData();
+    if (data == nullptr || !data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    if (std::none_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
         return false;
     if (event->possibleActions() & Qt::CopyAction)
         event->setDropAction(Qt::CopyAction);
@@ -103,8 +111,7 @@ void TMD5Form::OpenItems(std::vector<std::string> items)
     if (checksumFile != items.end()) {
         // A download and its checksum file, dropped together: the check
         // answers for the download; the other items are said to be left out.
-        const std::string path = *checksumFile;
-        StartCheck(path);
+        StartCheck(*checksumFile);
         ItemsLeftOut = items.size() - 1; // the summary says so when the check ends
         return;
     }

@@ -13,37 +13,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Names cross this layer as UTF-8 on every system; the file system's own
-// form is UTF-16 on Windows and the bytes themselves elsewhere.
+// Names cross this layer as UTF-8 on every system. The UTF-8 forms of a path
+// convert to the system's own (UTF-16 on Windows) and keep the bytes as they
+// are elsewhere, where a name need not be UTF-8 at all.
 fs::path FsPath(const std::string& name)
 {
-#ifdef _WIN32
     return fs::path(std::u8string(name.begin(), name.end()));
-#else
-    return fs::path(name);
-#endif
 }
 
-std::string NameOf(const fs::path& path)
+std::string Text(const std::u8string& text)
 {
-#ifdef _WIN32
-    const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
-#else
-    return path.string();
-#endif
-}
-
-// A path below a folder as it is shown: parts joined by "/" on every system,
-// since a backslash in a shown name stands for a backslash in the name.
-std::string ShownNameOf(const fs::path& relative)
-{
-#ifdef _WIN32
-    const std::u8string text = relative.generic_u8string();
-    return std::string(text.begin(), text.end());
-#else
-    return relative.generic_string();
-#endif
 }
 
 struct Found {
@@ -96,8 +76,10 @@ std::vector<GatheredFile> GatherFiles(const std::vector<std::string>& items, con
         Walk(path, found, stop);
         std::sort(found.begin(), found.end(),
                   [](const Found& a, const Found& b) { return a.relative < b.relative; });
-        for (Found& file : found)
-            files.push_back({NameOf(file.full), ShownNameOf(file.relative)});
+        // Shown with "/" between the parts on every system, since a backslash
+        // in a shown name stands for a backslash in the name.
+        for (const Found& file : found)
+            files.push_back({Text(file.full.u8string()), Text(file.relative.generic_u8string())});
     }
     return files;
 }

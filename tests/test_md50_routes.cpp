@@ -157,13 +157,15 @@ TEST_F(RoutesTest, ADroppedFolderGivesItsFilesByTheirPathBelowIt)
 // without a digest.
 TEST_F(RoutesTest, ABigFolderIsListedInPartsAndAStopMarksTheRowsListed)
 {
+    // Far more rows than a turn of the event loop lists.
+    constexpr int Files = 20000;
     MakeFolder("Viele");
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < Files; ++i)
         Write(QStringLiteral("Viele/%1").arg(i, 5, 10, QLatin1Char('0')), "");
     auto* list = Get<QTableWidget>("Liste");
     Drop({folder_.filePath("Viele")});
     ASSERT_TRUE(QTest::qWaitFor([list] { return list->rowCount() > 0; }, 10000));
-    ASSERT_LT(list->rowCount(), 5000) << "listed in one go";
+    ASSERT_LT(list->rowCount(), Files) << "listed in one go";
     QTest::keyClick(list, Qt::Key_Escape);
     WaitForDigests(*window_);
     const int listed = list->rowCount();
@@ -175,9 +177,9 @@ TEST_F(RoutesTest, ABigFolderIsListedInPartsAndAStopMarksTheRowsListed)
     // Dropped again and left alone, every file comes, in order.
     Drop({folder_.filePath("Viele")});
     WaitForDigests(*window_);
-    ASSERT_EQ(list->rowCount(), 5000);
-    EXPECT_EQ(list->item(4999, 0)->text(), "04999");
-    EXPECT_EQ(list->item(4999, 1)->text(), DigestOfEmpty);
+    ASSERT_EQ(list->rowCount(), Files);
+    EXPECT_EQ(list->item(Files - 1, 0)->text(), "19999");
+    EXPECT_EQ(list->item(Files - 1, 1)->text(), DigestOfEmpty);
 }
 
 TEST_F(RoutesTest, ADroppedChecksumFileIsChecked)

@@ -1,0 +1,37 @@
+#include "turnpacer.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <utility>
+
+namespace {
+
+// The most the window spends on handing work on before it answers the user
+// again.
+constexpr qint64 TurnMs = 20;
+
+} // namespace
+
+TTurnPacer::TTurnPacer(QObject* parent, std::function<bool()> step) : QObject(parent), step_(std::move(step)) {}
+
+void TTurnPacer::Ask(int delayMs)
+{
+    if (pending_)
+        return;
+    pending_ = true;
+    QTimer::singleShot(delayMs, this, [this] { Run(); });
+}
+
+void TTurnPacer::Run()
+{
+    pending_ = false;
+    QElapsedTimer turn;
+    turn.start();
+    while (step_()) {
+        if (turn.elapsed() >= TurnMs) {
+            Ask(0);
+            return;
+        }
+    }
+}
