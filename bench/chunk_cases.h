@@ -75,19 +75,18 @@ inline void CompareOnChunks(benchmark::State& state, const HashDescriptor& ours,
     ChooseBlockFunctions(BlockFunctions::Fastest);
 }
 
-// Registers "<algorithm>_16KiB/<block function> vs <openssl>" for the
-// portable block function and, where this processor has one, the faster.
+// Registers "<algorithm>_16KiB/<block function> vs <openssl>" for every
+// block function this processor runs, each one once.
 inline void RegisterChunkCases(const char* algorithm, HashAlgorithmId id, const EVP_MD* md)
 {
     const HashDescriptor* ours = HashRegistry[id];
-    for (BlockFunctions choice : {BlockFunctions::Portable, BlockFunctions::Fastest}) {
+    std::string previous;
+    for (BlockFunctions choice : EveryBlockFunctionChoice) {
         ChooseBlockFunctions(choice);
         const std::string path = BlockFunctionName(id);
-        if (choice == BlockFunctions::Fastest && path == "portable") {
-            if (id != MD5AlgorithmId)
-                std::printf("%s: this processor has no faster block function than the portable one\n", algorithm);
+        if (path == previous)
             continue;
-        }
+        previous = path;
         const std::string name = std::string(algorithm) + "_16KiB/" + path + " vs " + OpenSSLName();
         benchmark::RegisterBenchmark(name.c_str(), [ours, choice, md](benchmark::State& state) {
             CompareOnChunks(state, *ours, choice, md);

@@ -2,30 +2,45 @@
 
 // Which block function each algorithm compresses with. Every algorithm has its
 // portable one, plain C++ and the reference; on x86-64, SHA-1 and SHA-256
-// also have one on the SHA instructions and SHA-512 (with SHA-384) one with an
-// AVX2 message schedule. MD5 has the portable one only: a single MD5 stream is
+// also have one on the SHA instructions and ones with the message schedule in
+// vector registers for the processors without them (SSSE3, AVX2), and
+// SHA-512 (with SHA-384) one with an AVX2 message schedule. MD5 has the portable one only: a single MD5 stream is
 // bound by the chain of its steps, which no vector instruction shortens. Many
 // MD5 streams at once run in the lanes of vector registers instead
 // (md5lanes.h): the choice here also picks that lane function, the portable
 // one or the widest this processor runs (SSE2, AVX2 or AVX-512).
 //
 // The choice is made once, by StartHashUnits, from what the processor
-// reports; nothing is decided per call. Tests and benchmarks choose again to
-// run the portable functions on a processor that has the others. Like the
-// registry, the choice is set only while no digest runs.
+// reports; nothing is decided per call. Tests and benchmarks choose again, to
+// run every function this processor has, or the ones a processor without the
+// SHA instructions or without AVX2 would run. Like the registry, the choice
+// is set only while no digest runs.
 
 #include "hash.h"
 
+// Each choice after Portable allows the instructions of the one before it
+// and more; each picks, per algorithm, the fastest function on the
+// instructions it allows that this processor runs.
 enum class BlockFunctions {
     Portable, // the portable function for every algorithm
-    Fastest,  // per algorithm, the fastest function this processor can run
+    SSSE3,    // SSE2 and SSSE3
+    AVX2,     // also AVX2 and BMI2
+    AVX512,   // also AVX-512; everything but the SHA instructions
+    Fastest,  // everything this processor runs
+};
+
+// Every choice, in the order above: tests and benchmarks run each one whose
+// functions differ from those of the choice before it.
+inline constexpr BlockFunctions EveryBlockFunctionChoice[] = {
+    BlockFunctions::Portable, BlockFunctions::SSSE3, BlockFunctions::AVX2, BlockFunctions::AVX512,
+    BlockFunctions::Fastest,
 };
 
 // Sets the block function of every algorithm, and the MD5 lane function.
 void ChooseBlockFunctions(BlockFunctions choice);
 
 // The name of the block function algorithm `id` compresses with now:
-// "portable", "SHA-NI" or "AVX2"; an empty text for an id without algorithm.
+// "portable", "SSSE3", "AVX2", "AVX-512" or "SHA-NI"; an empty text for an id without algorithm.
 const char* BlockFunctionName(HashAlgorithmId id);
 
 // A unit's block function: what compresses, and its name.

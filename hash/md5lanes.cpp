@@ -86,12 +86,18 @@ void ChooseMD5LaneFunction(MD5LaneFunction f)
 
 void ChooseMD5LaneFunctions(BlockFunctions choice)
 {
+    // Each lane function with the instructions the choice allows (SSE2 with
+    // SSSE3's), the widest this processor runs last.
+    struct Allowed {
+        MD5LaneFunction function;
+        BlockFunctions from;
+    };
     chosen = Portable;
-    if (choice != BlockFunctions::Fastest)
-        return;
-    for (MD5LaneFunction f : {MD5LaneFunction::SSE2, MD5LaneFunction::AVX2, MD5LaneFunction::AVX512})
-        if (MD5LaneFunctionAvailable(f))
-            chosen = *Kernel(f);
+    for (Allowed a : {Allowed{MD5LaneFunction::SSE2, BlockFunctions::SSSE3},
+                      Allowed{MD5LaneFunction::AVX2, BlockFunctions::AVX2},
+                      Allowed{MD5LaneFunction::AVX512, BlockFunctions::AVX512}})
+        if (choice >= a.from && MD5LaneFunctionAvailable(a.function))
+            chosen = *Kernel(a.function);
 }
 
 MD5LaneFunction ChosenMD5LaneFunction()

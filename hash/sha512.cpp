@@ -201,7 +201,7 @@ void ChooseSHA512BlockFunction(BlockFunctions choice)
 {
     blockFunction = Portable;
 #if X86_AVX2_BLOCK_FUNCTION
-    if (choice == BlockFunctions::Fastest && ProcessorHasAvx2())
+    if (choice >= BlockFunctions::AVX2 && ProcessorHasAvx2())
         blockFunction = {SHA512BlocksAvx2, "AVX2"};
 #else
     static_cast<void>(choice);

@@ -19,6 +19,11 @@ bool ProcessorHasShaNi()
     return sha && __builtin_cpu_supports("sse4.1");
 }
 
+bool ProcessorHasSsse3()
+{
+    return __builtin_cpu_supports("ssse3");
+}
+
 #endif
 
 #if X86_AVX2_BLOCK_FUNCTION

@@ -27,7 +27,7 @@ const ShaAlgorithm SHA1 = {
 };
 
 INSTANTIATE_TEST_SUITE_P(SHA1, ShaSuite, ShaCases({SHA1}), ShaName);
-INSTANTIATE_TEST_SUITE_P(SHA1, ShaRecordSuite, ::testing::Values(SHA1), ShaRecordName);
+INSTANTIATE_TEST_SUITE_P(SHA1, ShaRecordSuite, ShaRecordCases({SHA1}), ShaRecordName);
 
 // Both finishes write the 20 digest bytes and zero the other 44.
 TEST(SHA1, FinishZeroesTheRestOfTheDigestArea)

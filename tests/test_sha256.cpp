@@ -47,7 +47,7 @@ const ShaAlgorithm SHA224 = {
 };
 
 INSTANTIATE_TEST_SUITE_P(SHA256Family, ShaSuite, ShaCases({SHA256, SHA224}), ShaName);
-INSTANTIATE_TEST_SUITE_P(SHA256Family, ShaRecordSuite, ::testing::Values(SHA256, SHA224), ShaRecordName);
+INSTANTIATE_TEST_SUITE_P(SHA256Family, ShaRecordSuite, ShaRecordCases({SHA256, SHA224}), ShaRecordName);
 
 // The finish writes the eight state words, bytes 0..31, and nothing after.
 // For SHA-224 bytes 28..31 then hold the eighth word, which the digest leaves

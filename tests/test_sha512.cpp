@@ -56,7 +56,7 @@ const ShaAlgorithm SHA384 = {
 };
 
 INSTANTIATE_TEST_SUITE_P(SHA512Family, ShaSuite, ShaCases({SHA512, SHA384}), ShaName);
-INSTANTIATE_TEST_SUITE_P(SHA512Family, ShaRecordSuite, ::testing::Values(SHA512, SHA384), ShaRecordName);
+INSTANTIATE_TEST_SUITE_P(SHA512Family, ShaRecordSuite, ShaRecordCases({SHA512, SHA384}), ShaRecordName);
 
 // The finish writes all eight chaining values, big-endian. For SHA-384 bytes
 // 48..63 then hold the seventh and eighth, which the digest leaves out (the

@@ -115,19 +115,54 @@ inline const std::vector<std::vector<int>>& SplitSizes(int blockLength)
     return blockLength == 128 ? for128 : for64;
 }
 
-// Every case runs once on the portable block functions and once on the
-// fastest this processor offers; the second is skipped, with a word why, where
-// the processor has nothing faster, as every block function a user's machine
-// may pick is one that ran here.
+// The name of the block function `choice` gives algorithm `id`, and whether
+// the choice before it in EveryBlockFunctionChoice gives the same, so that a
+// case on it would only repeat one already run.
+inline std::string BlockFunctionUnder(BlockFunctions choice, HashAlgorithmId id)
+{
+    ChooseBlockFunctions(choice);
+    return BlockFunctionName(id);
+}
+
+inline bool SameAsTheChoiceBefore(BlockFunctions choice, HashAlgorithmId id)
+{
+    if (choice == BlockFunctions::Portable)
+        return false;
+    const auto before = static_cast<BlockFunctions>(static_cast<int>(choice) - 1);
+    const std::string previous = BlockFunctionUnder(before, id);
+    return BlockFunctionUnder(choice, id) == previous;
+}
+
+inline const char* ChoiceName(BlockFunctions choice)
+{
+    switch (choice) {
+    case BlockFunctions::Portable:
+        return "Portable";
+    case BlockFunctions::SSSE3:
+        return "SSSE3";
+    case BlockFunctions::AVX2:
+        return "AVX2";
+    case BlockFunctions::AVX512:
+        return "AVX512";
+    case BlockFunctions::Fastest:
+        break;
+    }
+    return "Fastest";
+}
+
+// Every case runs once on each choice of block functions; a choice that picks
+// the same function as the one before it is skipped, with a word why, as that
+// function has run already. So every block function a user's machine may
+// pick, of those this processor runs, is one that ran here.
 class ShaSuite : public ::testing::TestWithParam<std::tuple<ShaAlgorithm, BlockFunctions>> {
 protected:
     void SetUp() override
     {
         const BlockFunctions choice = std::get<1>(GetParam());
+        if (SameAsTheChoiceBefore(choice, Algorithm().id))
+            GTEST_SKIP() << "this processor runs no other block function for " << Algorithm().name << " under "
+                         << ChoiceName(choice) << " than under the choice before it, which ran already";
         ChooseBlockFunctions(choice);
-        if (choice == BlockFunctions::Fastest && std::string(BlockFunctionName(Algorithm().id)) == "portable")
-            GTEST_SKIP() << "this processor has no faster block function for " << Algorithm().name
-                         << " than the portable one, which the Portable case tests";
     }
 
     void TearDown() override { ChooseBlockFunctions(BlockFunctions::Portable); }
@@ -135,17 +170,16 @@ protected:
     static const ShaAlgorithm& Algorithm() { return std::get<0>(GetParam()); }
 };
 
-// The algorithms of one test file, each on both choices of block function.
+// The algorithms of one test file, each on every choice of block functions.
 inline auto ShaCases(std::initializer_list<ShaAlgorithm> algorithms)
 {
     return ::testing::Combine(::testing::ValuesIn(std::vector<ShaAlgorithm>(algorithms)),
-                              ::testing::Values(BlockFunctions::Portable, BlockFunctions::Fastest));
+                              ::testing::ValuesIn(EveryBlockFunctionChoice));
 }
 
 inline std::string ShaName(const ::testing::TestParamInfo<ShaSuite::ParamType>& info)
 {
-    return std::string(std::get<0>(info.param).name)
-        + (std::get<1>(info.param) == BlockFunctions::Portable ? "_Portable" : "_Fastest");
+    return std::string(std::get<0>(info.param).name) + "_" + ChoiceName(std::get<1>(info.param));
 }
 
 TEST_P(ShaSuite, FipsExamplesWholeAndInPieces)
@@ -296,22 +330,33 @@ TEST_P(ShaSuite, UnusedPartsStayZeroAndEveryFinishClearsTheContext)
     }
 }
 
-// The fastest block functions leave the very record the portable ones leave
+// Every other block function leaves the very record the portable one leaves
 // after every add, State and the copy of the last whole block in
 // PendingBlock included: callers see no difference but speed.
-class ShaRecordSuite : public ::testing::TestWithParam<ShaAlgorithm> {
+class ShaRecordSuite : public ::testing::TestWithParam<std::tuple<ShaAlgorithm, BlockFunctions>> {
 protected:
     void TearDown() override { ChooseBlockFunctions(BlockFunctions::Portable); }
 };
 
-inline std::string ShaRecordName(const ::testing::TestParamInfo<ShaAlgorithm>& info) { return info.param.name; }
-
-TEST_P(ShaRecordSuite, FastestLeavesTheRecordOfThePortableAfterEveryAdd)
+// The algorithms of one test file, each on every choice after the portable.
+inline auto ShaRecordCases(std::initializer_list<ShaAlgorithm> algorithms)
 {
-    const auto& algorithm = GetParam();
-    ChooseBlockFunctions(BlockFunctions::Fastest);
-    if (std::string(BlockFunctionName(algorithm.id)) == "portable")
-        GTEST_SKIP() << "this processor has no faster block function for " << algorithm.name;
+    return ::testing::Combine(::testing::ValuesIn(std::vector<ShaAlgorithm>(algorithms)),
+                              ::testing::ValuesIn(std::begin(EveryBlockFunctionChoice) + 1,
+                                                  std::end(EveryBlockFunctionChoice)));
+}
+
+inline std::string ShaRecordName(const ::testing::TestParamInfo<ShaRecordSuite::ParamType>& info)
+{
+    return std::string(std::get<0>(info.param).name) + "_" + ChoiceName(std::get<1>(info.param));
+}
+
+TEST_P(ShaRecordSuite, LeavesTheRecordOfThePortableAfterEveryAdd)
+{
+    const auto& [algorithm, choice] = GetParam();
+    if (SameAsTheChoiceBefore(choice, algorithm.id))
+        GTEST_SKIP() << "this processor runs no other block function for " << algorithm.name << " under "
+                     << ChoiceName(choice) << " than under the choice before it, which ran already";
 
     const auto message = Pattern(6000);
     const std::vector<int> pieces = {1, 200, 3 * algorithm.blockLength, 17, algorithm.blockLength, 1000};
@@ -329,9 +374,9 @@ TEST_P(ShaRecordSuite, FastestLeavesTheRecordOfThePortableAfterEveryAdd)
         }
         return records;
     };
-    const auto fastest = recordsAfterEachAdd(BlockFunctions::Fastest);
+    const auto chosen = recordsAfterEachAdd(choice);
     const auto portable = recordsAfterEachAdd(BlockFunctions::Portable);
-    ASSERT_EQ(fastest.size(), portable.size());
-    for (std::size_t i = 0; i < fastest.size(); ++i)
-        ASSERT_EQ(std::memcmp(&fastest[i], &portable[i], sizeof(DigestContext)), 0) << "after add " << i;
+    ASSERT_EQ(chosen.size(), portable.size());
+    for (std::size_t i = 0; i < chosen.size(); ++i)
+        ASSERT_EQ(std::memcmp(&chosen[i], &portable[i], sizeof(DigestContext)), 0) << "after add " << i;
 }

@@ -1,0 +1,88 @@
+#pragma once
+
+// The scalar rounds of SHA-256 that the block functions with a vector message
+// schedule share: the rounds read W + K, worked out beforehand on the vector
+// units, and run on the integer units beside the schedule of the next block.
+// With the schedule off their units the rounds are bound by how many
+// instructions they issue rather than by their chains, so this form takes the
+// fewest: W + K is read as one word and the majority is ((a ^ b) & (b ^ c)) ^
+// b, where b ^ c is the a ^ b of the round before (the portable function's
+// form instead keeps its chains short).
+//
+// Everything here is inlined whole into the calling block function and
+// compiled for its instruction set, which the including file names in
+// SHA256_ROUNDS_TARGET (the rotations become rorx where it allows BMI2). So
+// each file has its own copy, in an unnamed namespace: the linker never takes
+// one file's copy, built for instructions another processor may lack, for
+// another's.
+
+#include <bit>
+#include <cstdint>
+
+#ifndef SHA256_ROUNDS_TARGET
+#error "define SHA256_ROUNDS_TARGET to the target attribute of the including file"
+#endif
+
+#define SHA256_ROUNDS_INLINE __attribute__((target(SHA256_ROUNDS_TARGET), always_inline)) inline
+
+namespace {
+
+struct SHA256Variables {
+    std::uint32_t a, b, c, d, e, f, g, h;
+    std::uint32_t bc; // b ^ c of the coming round
+};
+
+SHA256_ROUNDS_INLINE SHA256Variables SHA256LoadVariables(const std::uint32_t* state)
+{
+    return {state[0], state[1], state[2], state[3], state[4], state[5], state[6], state[7], state[1] ^ state[2]};
+}
+
+SHA256_ROUNDS_INLINE void SHA256AddVariables(std::uint32_t* state, const SHA256Variables& v)
+{
+    state[0] += v.a;
+    state[1] += v.b;
+    state[2] += v.c;
+    state[3] += v.d;
+    state[4] += v.e;
+    state[5] += v.f;
+    state[6] += v.g;
+    state[7] += v.h;
+}
+
+// `bc` holds b ^ c on entry and a ^ b, the next round's b ^ c, on return.
+SHA256_ROUNDS_INLINE void SHA256VectorRound(std::uint32_t a, std::uint32_t b, std::uint32_t& d, std::uint32_t e,
+                                            std::uint32_t f, std::uint32_t g, std::uint32_t& h, std::uint32_t wk,
+                                            std::uint32_t& bc)
+{
+    const std::uint32_t sigma1 = std::rotr(e, 6) ^ std::rotr(e, 11) ^ std::rotr(e, 25);
+    const std::uint32_t t1 = h + wk + (((f ^ g) & e) ^ g) + sigma1;
+    const std::uint32_t ab = a ^ b;
+    d += t1;
+    h = t1 + (std::rotr(a, 2) ^ std::rotr(a, 13) ^ std::rotr(a, 22)) + ((ab & bc) ^ b);
+    bc = ab;
+}
+
+// Rounds 4g to 4g + 3 for g = 2p and 2p + 1, then on to pass p + 1; each
+// variable is back in its role after a pass. Group g's four W + K words lie
+// at wk + Stride * g. After each group, between.template After<g>() runs the
+// vector work the caller puts beside the rounds (the next block's schedule).
+template <int Stride, int Pass, class Between>
+SHA256_ROUNDS_INLINE void SHA256RoundPasses(SHA256Variables& v, const std::uint32_t* wk, Between& between)
+{
+    if constexpr (Pass < 8) {
+        const std::uint32_t* w = wk + Stride * 2 * Pass;
+        SHA256VectorRound(v.a, v.b, v.d, v.e, v.f, v.g, v.h, w[0], v.bc);
+        SHA256VectorRound(v.h, v.a, v.c, v.d, v.e, v.f, v.g, w[1], v.bc);
+        SHA256VectorRound(v.g, v.h, v.b, v.c, v.d, v.e, v.f, w[2], v.bc);
+        SHA256VectorRound(v.f, v.g, v.a, v.b, v.c, v.d, v.e, w[3], v.bc);
+        between.template After<2 * Pass>();
+        SHA256VectorRound(v.e, v.f, v.h, v.a, v.b, v.c, v.d, w[Stride + 0], v.bc);
+        SHA256VectorRound(v.d, v.e, v.g, v.h, v.a, v.b, v.c, w[Stride + 1], v.bc);
+        SHA256VectorRound(v.c, v.d, v.f, v.g, v.h, v.a, v.b, w[Stride + 2], v.bc);
+        SHA256VectorRound(v.b, v.c, v.e, v.f, v.g, v.h, v.a, w[Stride + 3], v.bc);
+        between.template After<2 * Pass + 1>();
+        SHA256RoundPasses<Stride, Pass + 1>(v, wk, between);
+    }
+}
+
+} // namespace
