@@ -167,6 +167,14 @@ void ChooseSHA1BlockFunction(BlockFunctions choice)
 {
     blockFunction = Portable;
 #if X86_BLOCK_FUNCTIONS
+    // From the least the choice allows to the most, each one this processor
+    // runs replacing the one before.
+    if (choice >= BlockFunctions::SSSE3 && ProcessorHasSsse3())
+        blockFunction = {SHA1BlocksSsse3, "SSSE3"};
+#if X86_AVX2_BLOCK_FUNCTION
+    if (choice >= BlockFunctions::AVX2 && ProcessorHasAvx2())
+        blockFunction = {SHA1BlocksAvx2, "AVX2"};
+#endif
     if (choice == BlockFunctions::Fastest && ProcessorHasShaNi())
         blockFunction = {SHA1BlocksShaNi, "SHA-NI"};
 #else

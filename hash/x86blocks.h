@@ -46,12 +46,13 @@ void LeaveLastBlockPending(DigestContext& context, const std::uint8_t* blocks, s
         std::memcpy(context.PendingBlock, last, BlockLength);
 }
 
-// SSSE3: SHA256BlocksSsse3 may run.
+// SSSE3: SHA1BlocksSsse3 and SHA256BlocksSsse3 may run.
 bool ProcessorHasSsse3();
 
 // BlockRuns (hash.h) that leave the same record as the portable ones.
 void SHA1BlocksShaNi(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
 void SHA256BlocksShaNi(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
+void SHA1BlocksSsse3(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
 void SHA256BlocksSsse3(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
 
 // SSE2, which every x86-64 processor has.
@@ -61,10 +62,11 @@ extern const MD5LaneKernel MD5LanesSse2;
 
 #if X86_AVX2_BLOCK_FUNCTION
 
-// AVX2 and BMI2, usable by the operating system: SHA256BlocksAvx2,
-// SHA512BlocksAvx2 and MD5LanesAvx2 may run.
+// AVX2 and BMI2, usable by the operating system: SHA1BlocksAvx2,
+// SHA256BlocksAvx2, SHA512BlocksAvx2 and MD5LanesAvx2 may run.
 bool ProcessorHasAvx2();
 
+void SHA1BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
 void SHA256BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
 void SHA512BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
 extern const MD5LaneKernel MD5LanesAvx2;

@@ -258,13 +258,12 @@ TEST_F(HashRegistryTest, StartUpPicksTheBlockFunctionsThisProcessorRuns)
     const bool shaNi = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
     const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
     const bool ssse3 = __builtin_cpu_supports("ssse3");
-    const std::string sha1 = shaNi ? "SHA-NI" : "portable";
-    const std::string sha256Family = shaNi ? "SHA-NI" : avx2 ? "AVX2" : ssse3 ? "SSSE3" : "portable";
+    const std::string shaFamily = shaNi ? "SHA-NI" : avx2 ? "AVX2" : ssse3 ? "SSSE3" : "portable";
     const std::string sha512Family = avx2 ? "AVX2" : "portable";
     EXPECT_EQ(BlockFunctionName(MD5AlgorithmId), std::string("portable"));
-    EXPECT_EQ(BlockFunctionName(SHA1AlgorithmId), sha1);
-    EXPECT_EQ(BlockFunctionName(SHA224AlgorithmId), sha256Family);
-    EXPECT_EQ(BlockFunctionName(SHA256AlgorithmId), sha256Family);
+    EXPECT_EQ(BlockFunctionName(SHA1AlgorithmId), shaFamily);
+    EXPECT_EQ(BlockFunctionName(SHA224AlgorithmId), shaFamily);
+    EXPECT_EQ(BlockFunctionName(SHA256AlgorithmId), shaFamily);
     EXPECT_EQ(BlockFunctionName(SHA384AlgorithmId), sha512Family);
     EXPECT_EQ(BlockFunctionName(SHA512AlgorithmId), sha512Family);
 }
