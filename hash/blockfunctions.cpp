@@ -6,6 +6,7 @@ void ChooseBlockFunctions(BlockFunctions choice)
     ChooseSHA256BlockFunction(choice);
     ChooseSHA512BlockFunction(choice);
     ChooseMD5LaneFunctions(choice);
+    ChooseSHA256LaneFunctions(choice);
 }
 
 const char* BlockFunctionName(HashAlgorithmId id)

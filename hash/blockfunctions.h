@@ -36,7 +36,8 @@ inline constexpr BlockFunctions EveryBlockFunctionChoice[] = {
     BlockFunctions::Fastest,
 };
 
-// Sets the block function of every algorithm, and the MD5 lane function.
+// Sets the block function of every algorithm, and the MD5 and SHA-256 lane
+// functions.
 void ChooseBlockFunctions(BlockFunctions choice);
 
 // The name of the block function algorithm `id` compresses with now:
@@ -55,6 +56,7 @@ void ChooseSHA1BlockFunction(BlockFunctions choice);
 void ChooseSHA256BlockFunction(BlockFunctions choice);
 void ChooseSHA512BlockFunction(BlockFunctions choice);
 void ChooseMD5LaneFunctions(BlockFunctions choice);
+void ChooseSHA256LaneFunctions(BlockFunctions choice);
 const char* SHA1BlockFunctionName();
 const char* SHA256BlockFunctionName();
 const char* SHA512BlockFunctionName();

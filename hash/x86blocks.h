@@ -9,6 +9,7 @@
 
 #include "hash.h"
 #include "md5lanekernel.h"
+#include "sha256lanekernel.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +58,7 @@ void SHA256BlocksSsse3(DigestContext& context, const std::uint8_t* blocks, std::
 
 // SSE2, which every x86-64 processor has.
 extern const MD5LaneKernel MD5LanesSse2;
+extern const SHA256LaneKernel SHA256LanesSse2;
 
 #endif
 
@@ -70,14 +72,17 @@ void SHA1BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, std::siz
 void SHA256BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
 void SHA512BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
 extern const MD5LaneKernel MD5LanesAvx2;
+extern const SHA256LaneKernel SHA256LanesAvx2;
 
 #endif
 
 #if X86_AVX512_LANE_FUNCTION
 
-// AVX-512 F, usable by the operating system: MD5LanesAvx512 may run.
+// AVX-512 F, usable by the operating system: MD5LanesAvx512 and
+// SHA256LanesAvx512 may run.
 bool ProcessorHasAvx512();
 
 extern const MD5LaneKernel MD5LanesAvx512;
+extern const SHA256LaneKernel SHA256LanesAvx512;
 
 #endif
