@@ -5,4 +5,5 @@
 
 void RegisterMD5Cases();
 void RegisterMD5LaneCases();
+void RegisterSHA256LaneCases();
 void RegisterSHACases();

@@ -1,4 +1,5 @@
 #include "bench_cases.h"
+#include "processor.h"
 #include "ratio_reporter.h"
 
 #include "hash/hashunits.h"
@@ -9,9 +10,11 @@ int main(int argc, char** argv)
     RegisterMD5Cases();
     RegisterMD5LaneCases();
     RegisterSHACases();
+    RegisterSHA256LaneCases();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    PrintProcessorAndPaths();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -1,0 +1,105 @@
+// The SHA-256 lane functions beside OpenSSL's single-stream SHA-256: each
+// lane function available here hashes as many messages of 64 KiB as it has
+// lanes, all at once, and OpenSSL hashes the same messages one after the
+// other. The ratio is the lanes' throughput on one core over a single
+// stream's. All the messages together (1 MiB at most) stay in the
+// processor's caches.
+
+#include "bench_cases.h"
+
+#include "chunk_cases.h"
+#include "compare.h"
+
+#include "hash/blockfunctions.h"
+#include "hash/sha256.h"
+#include "hash/sha256lanes.h"
+
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t MessageSize = 64 * 1024;
+constexpr int LaneRounds = 101;
+
+// Each message starts one cache line further into its page than the one
+// before, so that the lanes' current blocks do not all fall in the same sets
+// of the caches (as with the MD5 lanes, bench_md5lanes.cpp).
+constexpr std::size_t Stagger = 64;
+
+void CompareLanes(benchmark::State& state, SHA256LaneFunction function)
+{
+    ChooseSHA256LaneFunction(function);
+    const std::size_t lanes = SHA256LaneCount();
+    std::vector<std::uint8_t> bytes(lanes * MessageSize + lanes * Stagger);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
+    std::vector<const std::uint8_t*> messages;
+    for (std::size_t i = 0; i < lanes; ++i)
+        messages.push_back(bytes.data() + i * (MessageSize + Stagger));
+
+    SHA256LaneStates states;
+    DigestContext started;
+    SHA256Start(started);
+    std::vector<std::array<std::uint8_t, 32>> ours(lanes), peers(lanes);
+    auto runOurs = [&] {
+        const double start = ThreadCpuSeconds();
+        for (std::size_t i = 0; i < lanes; ++i)
+            SHA256LaneStart(states, i, started);
+        SHA256LanesRun(states, messages.data(), lanes, MessageSize / 64);
+        for (std::size_t i = 0; i < lanes; ++i) {
+            DigestContext context;
+            SHA256LaneToContext(states, i, MessageSize, context);
+            DigestBuffer digest;
+            SHA256Finish(context, digest);
+            std::copy(digest.begin(), digest.begin() + 32, ours[i].begin());
+        }
+        benchmark::ClobberMemory();
+        return ThreadCpuSeconds() - start;
+    };
+    EVP_MD_CTX* peer = EVP_MD_CTX_new();
+    auto runPeer = [&] {
+        const double start = ThreadCpuSeconds();
+        for (std::size_t i = 0; i < lanes; ++i) {
+            EVP_DigestInit_ex(peer, EVP_sha256(), nullptr);
+            EVP_DigestUpdate(peer, messages[i], MessageSize);
+            EVP_DigestFinal_ex(peer, peers[i].data(), nullptr);
+        }
+        benchmark::ClobberMemory();
+        return ThreadCpuSeconds() - start;
+    };
+    runOurs(); // one round unmeasured, to warm caches and clocks
+    runPeer();
+    if (ours != peers)
+        state.SkipWithError("the lanes' digests differ from OpenSSL's");
+    else
+        CompareAlternately(state, LaneRounds, static_cast<double>(lanes * MessageSize), runOurs, runPeer);
+    EVP_MD_CTX_free(peer);
+    ChooseBlockFunctions(BlockFunctions::Fastest);
+}
+
+} // namespace
+
+// Registers "SHA256Lanes_64KiB/<lane function> x<lanes> vs <openssl>" for
+// every lane function this processor runs.
+void RegisterSHA256LaneCases()
+{
+    for (SHA256LaneFunction function : {SHA256LaneFunction::Portable, SHA256LaneFunction::SSE2,
+                                        SHA256LaneFunction::AVX2, SHA256LaneFunction::AVX512}) {
+        if (!SHA256LaneFunctionAvailable(function))
+            continue;
+        ChooseSHA256LaneFunction(function);
+        const std::string name = std::string("SHA256Lanes_64KiB/") + SHA256LaneFunctionName() + " x"
+            + std::to_string(SHA256LaneCount()) + " vs " + OpenSSLName();
+        benchmark::RegisterBenchmark(name.c_str(), [function](benchmark::State& state) {
+            CompareLanes(state, function);
+        })->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    }
+    ChooseBlockFunctions(BlockFunctions::Fastest);
+}
