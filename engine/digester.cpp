@@ -2,23 +2,32 @@
 
 #include "job.h"
 
-#include "hash/md5.h"
 #include "hash/md5lanes.h"
+#include "hash/sha256lanes.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <vector>
 
 namespace {
 
 constexpr std::size_t BlockBytes = 64;
+static_assert(SHA256MaxLanes <= MD5MaxLanes, "one table of lanes serves both");
 
 // The running digests of one hasher: files on a single stream each with a
-// context of their own, and MD5 files in lanes.
+// context of their own, and MD5 or SHA-256 (SHA-224) files in lanes.
 class Digester {
 public:
-    explicit Digester(EngineJob& job) : job_(job), algorithm_(*job.algorithm) {}
+    explicit Digester(EngineJob& job) : job_(job), algorithm_(*job.algorithm), md5_(algorithm_.Id == MD5AlgorithmId)
+    {
+        // The lanes of SHA-256 and SHA-224 start from the algorithm's own
+        // initial state.
+        HashState started;
+        algorithm_.Start(started);
+        std::memcpy(&started_, &started, sizeof started_);
+    }
 
     void Take(const Batch& batch)
     {
@@ -58,11 +67,32 @@ private:
         job_.Report(result);
     }
 
-    // A file's lane as MD5's record on the single stream; the lane is free.
+    void StartLane(std::size_t lane)
+    {
+        if (md5_)
+            MD5LaneStart(md5States_, lane);
+        else
+            SHA256LaneStart(sha256States_, lane, started_);
+    }
+
+    void RunLanes(const std::uint8_t* const* data, std::size_t lanes, std::size_t blocks)
+    {
+        if (md5_)
+            MD5LanesRun(md5States_, data, lanes, blocks);
+        else
+            SHA256LanesRun(sha256States_, data, lanes, blocks);
+    }
+
+    // A file's lane as the algorithm's record on the single stream; the lane
+    // is free.
     HashState& LeaveLane(std::size_t lane)
     {
         HashState& state = streams_[lanes_[lane].file];
-        MD5LaneToContext(states_, lane, lanes_[lane].bytes, reinterpret_cast<DigestContext&>(state));
+        auto& context = reinterpret_cast<DigestContext&>(state);
+        if (md5_)
+            MD5LaneToContext(md5States_, lane, lanes_[lane].bytes, context);
+        else
+            SHA256LaneToContext(sha256States_, lane, lanes_[lane].bytes, context);
         lanes_[lane].busy = false;
         return state;
     }
@@ -108,7 +138,7 @@ private:
                 continue;
             }
             if (piece.starts) {
-                MD5LaneStart(states_, piece.lane);
+                StartLane(piece.lane);
                 lanes_[piece.lane] = {true, piece.file, 0};
             }
             inLanes.push_back(&piece);
@@ -135,7 +165,7 @@ private:
                 for (const Piece* piece : inLanes)
                     if (piece->length / BlockBytes >= stop)
                         data[piece->lane] += done * BlockBytes;
-                MD5LanesRun(states_, data.data(), lanesRun, stop - done);
+                RunLanes(data.data(), lanesRun, stop - done);
             }
             for (const Piece* piece : inLanes)
                 if (piece->length / BlockBytes == stop)
@@ -166,7 +196,10 @@ private:
     EngineJob& job_;
     const HashAlgorithm& algorithm_;
     std::map<std::size_t, HashState> streams_;
-    MD5LaneStates states_{};
+    const bool md5_; // else SHA-256 or SHA-224
+    DigestContext started_{};
+    MD5LaneStates md5States_{};
+    SHA256LaneStates sha256States_{};
     std::array<Lane, MD5MaxLanes> lanes_{};
 };
 

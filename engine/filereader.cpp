@@ -1,6 +1,7 @@
 #include "filereader.h"
 
 #include "job.h"
+#include "lanechoice.h"
 
 #include "platform/fileaccess.h"
 
@@ -218,7 +219,7 @@ bool ReadInLanes(EngineJob& job, BatchChannel& channel, Filler& filler, std::siz
         const auto active = static_cast<std::size_t>(std::count_if(open.begin(), open.end(), [](const auto& f) {
             return f != nullptr;
         }));
-        if (listTaken && active < LeastLanesWorthARun) {
+        if (listTaken && active < EngineLeastLanesWorthARun(job.algorithm->Id)) {
             batch->laneBytes = 0;
             if (batch->pieces.empty())
                 channel.GiveBack(batch);

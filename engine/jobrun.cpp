@@ -4,8 +4,8 @@
 #include "digester.h"
 #include "filereader.h"
 #include "job.h"
+#include "lanechoice.h"
 
-#include "hash/md5lanes.h"
 #include "platform/fileaccess.h"
 
 #include <algorithm>
@@ -33,34 +33,34 @@ std::size_t BatchSize(std::size_t workers)
 // Several files are read at once, on a spinning disk too: there the readers
 // take turns for the reads that go to the disk (filereader.cpp), so only
 // files in the system's memory are read side by side.
-// With MD5's lanes, a worker per half group of lanes the files fill: a
-// hasher running half-empty groups does the work of a full one, but below
-// that a second reader pays (16 files of 128 MiB: 7.3 times md5sum's pace
-// with two workers, 6.1 with one).
+// With lanes, a worker per half group of lanes the files fill: a hasher
+// running half-empty groups does the work of a full one, but below that a
+// second reader pays (MD5, 16 files of 128 MiB: 7.3 times md5sum's pace with
+// two workers, 6.1 with one).
 std::size_t WorkerCount(const EngineJob& job)
 {
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     std::size_t wanted = job.files.size();
-    if (job.algorithm->Id == MD5AlgorithmId && MD5LaneCount() > 1)
-    {
-        const std::size_t half = std::max<std::size_t>(MD5LaneGroupWidth() / 2, 1);
+    if (EngineLaneCount(job.algorithm->Id) > 1) {
+        const std::size_t half = std::max<std::size_t>(EngineLaneGroupWidth(job.algorithm->Id) / 2, 1);
         wanted = (wanted + half - 1) / half;
     }
     return std::clamp<std::size_t>(wanted, 1, cores);
 }
 
-// How many files each worker's reader keeps open for MD5's lanes: as many as
-// one run takes, fewer when the list shared out among the workers is shorter
-// or a batch has no slot of LaneSlotUnit for more; 0 (one stream) when other
-// algorithms run, the processor has no lanes, or too few files are there for
-// lanes to pay.
+// How many files each worker's reader keeps open for the algorithm's lanes:
+// as many as one run takes, fewer when the list shared out among the workers
+// is shorter or a batch has no slot of LaneSlotUnit for more; 0 (one stream)
+// when the algorithm has no lanes that beat its single stream here, or too
+// few files are there for lanes to pay.
 std::size_t LanesPerWorker(const EngineJob& job, std::size_t workers, std::size_t batchSize)
 {
-    if (job.algorithm->Id != MD5AlgorithmId)
+    const std::size_t laneCount = EngineLaneCount(job.algorithm->Id);
+    if (laneCount == 0)
         return 0;
     const std::size_t share = (job.files.size() + workers - 1) / workers;
-    const std::size_t lanes = std::min({MD5LaneCount(), share, batchSize / LaneSlotUnit});
-    return lanes >= LeastLanesWorthARun ? lanes : 0;
+    const std::size_t lanes = std::min({laneCount, share, batchSize / LaneSlotUnit});
+    return lanes >= EngineLeastLanesWorthARun(job.algorithm->Id) ? lanes : 0;
 }
 
 // Every file no thread has taken yet, reported with `outcome`.

@@ -7,6 +7,8 @@
 #include "engine_run.h"
 #include "hash/hashunits.h"
 #include "hash/qorhash.h"
+#include "hash/sha224.h"
+#include "hash/sha256.h"
 #include "md5sum.h"
 #include "temp_folder.h"
 
@@ -123,6 +125,51 @@ TEST_F(HashEngineTest, ManyFilesOfEverySizeAgreeWithFileMD5)
             }
             EXPECT_EQ(results.at(i).outcome, FileOutcome::Digested) << i;
             EXPECT_EQ(HexOf(results.at(i)), FileMD5(files[i])) << i;
+        }
+    }
+}
+
+// Many files of SHA-256 and SHA-224 at once go through their lanes where
+// they beat the single stream here (lanechoice.h), else one stream each:
+// either way every digest is the single stream's of the same bytes, for
+// sizes around blocks, lane slots and batches, with files missing between.
+TEST_F(HashEngineTest, ManyFilesOfSHA256AndSHA224AgreeWithTheSingleStream)
+{
+    const std::size_t edges[] = {0, 1, 55, 56, 63, 64, 65, 4095, 4096, 4097, 65535, 65536, 65537, 300000};
+    struct Algorithm {
+        HashAlgorithmId id;
+        void (*start)(DigestContext&);
+        void (*add)(DigestContext&, const void*, std::int32_t);
+        void (*finish)(DigestContext&, DigestBuffer&);
+        std::size_t digestLength;
+    };
+    const Algorithm algorithms[] = {{SHA256AlgorithmId, SHA256Start, SHA256Add, SHA256Finish, 32},
+                                    {SHA224AlgorithmId, SHA224Start, SHA224Add, SHA224Finish, 28}};
+    std::vector<std::string> files, contents;
+    for (std::size_t i = 0; i < 120; ++i) {
+        contents.push_back(Pattern(edges[i % std::size(edges)] + i / 14, i));
+        files.push_back(i % 29 == 7 ? Utf8(dir_ / "missing") : Write("s" + std::to_string(i), contents.back()));
+    }
+    for (const Algorithm& algorithm : algorithms) {
+        SCOPED_TRACE(static_cast<int>(algorithm.id));
+        std::map<std::size_t, FileResult> results;
+        ASSERT_TRUE(RunToEnd(files, algorithm.id, results));
+        ASSERT_EQ(results.size(), files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (i % 29 == 7) {
+                EXPECT_EQ(results.at(i).outcome, FileOutcome::Missing) << i;
+                continue;
+            }
+            DigestContext context;
+            algorithm.start(context);
+            algorithm.add(context, contents[i].data(), static_cast<std::int32_t>(contents[i].size()));
+            DigestBuffer digest;
+            algorithm.finish(context, digest);
+            EXPECT_EQ(results.at(i).outcome, FileOutcome::Digested) << i;
+            FileResult expected;
+            std::copy(digest.begin(), digest.end(), expected.digest.begin());
+            expected.digestLength = algorithm.digestLength;
+            EXPECT_EQ(HexOf(results.at(i)), HexOf(expected)) << i;
         }
     }
 }
