@@ -1,6 +1,7 @@
-// Many files: the wall time of whole HashEngine MD5 jobs against the
-// command-line peers on the same files in the same run: md5sum with every
-// file in one process, xargs running two md5sum processes, openssl dgst, and
+// Many files: the wall time of whole HashEngine MD5 and SHA-256 jobs against
+// the command-line peers on the same files in the same run: md5sum (or
+// sha256sum) with every file in one process, xargs running two of them,
+// openssl dgst, and
 // the engine's own reads without hashing. The files are made in a folder on
 // the disk named on the command line (a tmpfs would hide the reading) and
 // read once first, so every side reads them from the page cache. Each round
@@ -11,9 +12,11 @@
 // that runs one job.
 
 #include "compare.h"
+#include "processor.h"
 
 #include "engine/enginehooks.h"
 #include "engine/hashengine.h"
+#include "engine/lanechoice.h"
 #include "hash/hashunits.h"
 
 #include <chrono>
@@ -44,8 +47,8 @@ double SecondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The engine's MD5 job over `files`, from Start to finished.
-double EngineSeconds(const std::vector<std::string>& files, bool hash)
+// The engine's job over `files`, from Start to finished.
+double EngineSeconds(const std::vector<std::string>& files, bool hash, HashAlgorithmId algorithm = MD5AlgorithmId)
 {
     EngineHooks hooks;
     hooks.hash = hash;
@@ -61,7 +64,7 @@ double EngineSeconds(const std::vector<std::string>& files, bool hash)
     };
     const auto start = Clock::now();
     HashEngine engine;
-    engine.Start(files, MD5AlgorithmId, callbacks);
+    engine.Start(files, algorithm, callbacks);
     std::unique_lock guard(lock);
     done.wait(guard, [&] { return finished; });
     const double seconds = SecondsSince(start);
@@ -147,6 +150,7 @@ struct Case {
     std::size_t bytes;
     int rounds;
     bool peakMemory;
+    HashAlgorithmId algorithm = MD5AlgorithmId; // MD5 or SHA-256
 };
 
 void RunCase(const Case& c, const fs::path& root)
@@ -173,17 +177,19 @@ void RunCase(const Case& c, const fs::path& root)
     // Read once, so every side finds the files in the page cache.
     EngineSeconds(paths, false);
 
-    std::vector<std::string> md5sum = {"md5sum"}, openssl = {"openssl", "dgst", "-md5"};
+    const bool sha256 = c.algorithm == SHA256AlgorithmId;
+    const std::string sum = sha256 ? "sha256sum" : "md5sum";
+    std::vector<std::string> md5sum = {sum}, openssl = {"openssl", "dgst", sha256 ? "-sha256" : "-md5"};
     md5sum.insert(md5sum.end(), names.begin(), names.end());
     openssl.insert(openssl.end(), names.begin(), names.end());
-    // Two md5sum processes, each with half the files (one process alone
-    // would take them all).
+    // Two md5sum (sha256sum) processes, each with half the files (one
+    // process alone would take them all).
     const std::vector<std::string> xargs = {"xargs", "-a", "list", "-P2", "-n", std::to_string((c.files + 1) / 2),
-                                            "md5sum"};
+                                            sum};
 
     std::vector<double> engine, vsMd5sum, vsXargs, vsOpenssl, overReadOnly;
     for (int round = 0; round < c.rounds; ++round) {
-        const double ours = EngineSeconds(paths, true);
+        const double ours = EngineSeconds(paths, true, c.algorithm);
         engine.push_back(ours);
         vsMd5sum.push_back(CommandSeconds(md5sum, folder.string()) / ours);
         vsXargs.push_back(CommandSeconds(xargs, folder.string()) / ours);
@@ -191,9 +197,9 @@ void RunCase(const Case& c, const fs::path& root)
         overReadOnly.push_back(ours / EngineSeconds(paths, false));
     }
     const double total = static_cast<double>(c.files) * static_cast<double>(c.bytes);
-    std::printf("%-18s engine %7.3f s %7.0f MB/s | vs md5sum %6.2fx | vs xargs -P2 md5sum %6.2fx | "
+    std::printf("%-18s %-7s engine %7.3f s %7.0f MB/s | vs %s %6.2fx | vs xargs -P2 %s %6.2fx | "
                 "vs openssl dgst %6.2fx | engine / read-only pass %5.2f",
-                c.name, Median(engine), total / Median(engine) / 1e6, Median(vsMd5sum), Median(vsXargs),
+                c.name, sha256 ? "SHA-256" : "MD5", Median(engine), total / Median(engine) / 1e6, sum.c_str(), Median(vsMd5sum), sum.c_str(), Median(vsXargs),
                 Median(vsOpenssl), Median(overReadOnly));
     if (c.peakMemory) {
         const double job = JobProcessPeakMiB(paths);
@@ -224,11 +230,14 @@ int main(int argc, char** argv)
     constexpr std::size_t KiB = 1024, MiB = 1024 * KiB;
     const Case cases[] = {
         {"1,000 x 1 MiB", 1000, MiB, 5, true},
+        {"1,000 x 1 MiB", 1000, MiB, 5, false, SHA256AlgorithmId},
         {"16 x 128 MiB", 16, 128 * MiB, 3, false},
         {"20,000 x 4 KiB", 20000, 4 * KiB, 5, false},
         {"1 x 2 GiB", 1, 2048 * MiB, 3, true},
     };
-    std::printf("Many files, MD5: medians over the rounds; ratios above 1: the engine is faster\n");
+    PrintProcessorAndPaths();
+    std::printf("SHA-256 in the engine: %s\n", EngineLaneChoiceText(SHA256AlgorithmId).c_str());
+    std::printf("Many files: medians over the rounds; ratios above 1: the engine is faster\n");
     for (const Case& c : cases)
         RunCase(c, argv[1]);
     return 0;
