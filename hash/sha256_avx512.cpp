@@ -1,0 +1,13 @@
+// SHA-256 with the message schedule of two blocks at once in 256-bit
+// registers (sha256pairs.h), on AVX-512 VL's rotations and three-input logic.
+
+#include "x86blocks.h"
+
+#if X86_AVX512_LANE_FUNCTION
+
+#define SHA256_PAIRS_TARGET "avx2,bmi2,avx512f,avx512vl"
+#define SHA256_PAIRS_FUNCTION SHA256BlocksAvx512
+#define SHA256_PAIRS_AVX512 1
+#include "sha256pairs.h"
+
+#endif
