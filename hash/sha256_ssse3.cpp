@@ -16,6 +16,7 @@
 #include <cstring>
 
 #define SHA256_ROUNDS_TARGET "ssse3"
+#define SHA256_ROUNDS_NESTED_SIGMAS 1
 #include "sha256rounds.h"
 
 #define SSSE3 __attribute__((target("ssse3")))

@@ -11,7 +11,8 @@
 //
 // Everything here is inlined whole into the calling block function and
 // compiled for its instruction set, which the including file names in
-// SHA256_ROUNDS_TARGET (the rotations become rorx where it allows BMI2). So
+// SHA256_ROUNDS_TARGET (the rotations become rorx where it allows BMI2; where
+// it does not, it sets SHA256_ROUNDS_NESTED_SIGMAS to 1). So
 // each file has its own copy, in an unnamed namespace: the linker never takes
 // one file's copy, built for instructions another processor may lack, for
 // another's.
@@ -21,6 +22,10 @@
 
 #ifndef SHA256_ROUNDS_TARGET
 #error "define SHA256_ROUNDS_TARGET to the target attribute of the including file"
+#endif
+
+#ifndef SHA256_ROUNDS_NESTED_SIGMAS
+#define SHA256_ROUNDS_NESTED_SIGMAS 0
 #endif
 
 #define SHA256_ROUNDS_INLINE __attribute__((target(SHA256_ROUNDS_TARGET), always_inline)) inline
@@ -49,16 +54,37 @@ SHA256_ROUNDS_INLINE void SHA256AddVariables(std::uint32_t* state, const SHA256V
     state[7] += v.h;
 }
 
+// The capital sigmas. With rorx (BMI2) the three rotations of the word run
+// side by side, each into a register of its own; without it a rotation
+// overwrites its source, which then costs a copy each, and the nested form
+// with one copy takes fewer instructions.
+SHA256_ROUNDS_INLINE std::uint32_t SHA256BigSigma0(std::uint32_t a)
+{
+#if SHA256_ROUNDS_NESTED_SIGMAS
+    return std::rotr(std::rotr(std::rotr(a, 9) ^ a, 11) ^ a, 2);
+#else
+    return std::rotr(a, 2) ^ std::rotr(a, 13) ^ std::rotr(a, 22);
+#endif
+}
+
+SHA256_ROUNDS_INLINE std::uint32_t SHA256BigSigma1(std::uint32_t e)
+{
+#if SHA256_ROUNDS_NESTED_SIGMAS
+    return std::rotr(std::rotr(std::rotr(e, 14) ^ e, 5) ^ e, 6);
+#else
+    return std::rotr(e, 6) ^ std::rotr(e, 11) ^ std::rotr(e, 25);
+#endif
+}
+
 // `bc` holds b ^ c on entry and a ^ b, the next round's b ^ c, on return.
 SHA256_ROUNDS_INLINE void SHA256VectorRound(std::uint32_t a, std::uint32_t b, std::uint32_t& d, std::uint32_t e,
                                             std::uint32_t f, std::uint32_t g, std::uint32_t& h, std::uint32_t wk,
                                             std::uint32_t& bc)
 {
-    const std::uint32_t sigma1 = std::rotr(e, 6) ^ std::rotr(e, 11) ^ std::rotr(e, 25);
-    const std::uint32_t t1 = h + wk + (((f ^ g) & e) ^ g) + sigma1;
+    const std::uint32_t t1 = h + wk + (((f ^ g) & e) ^ g) + SHA256BigSigma1(e);
     const std::uint32_t ab = a ^ b;
     d += t1;
-    h = t1 + (std::rotr(a, 2) ^ std::rotr(a, 13) ^ std::rotr(a, 22)) + ((ab & bc) ^ b);
+    h = t1 + SHA256BigSigma0(a) + ((ab & bc) ^ b);
     bc = ab;
 }
 
