@@ -80,7 +80,9 @@ bench: build
 	./$(BUILD)/bench/bench_hash
 	@echo "== Run 2: the SHA cases against OpenSSL's plain 64-bit code (its SSSE3, AVX, AVX2 and SHA-extension paths masked off)"
 	OPENSSL_ia32cap='~0x10000A0000000000:0' ./$(BUILD)/bench/bench_hash --benchmark_filter=SHA
-	@echo "== Run 3: whole engine jobs over many files against md5sum, xargs -P2 md5sum and openssl dgst"
+	@echo "== Run 3: the SHA cases against OpenSSL without its SHA-extension path, as on a processor without them"
+	OPENSSL_ia32cap=':~0x20000000' ./$(BUILD)/bench/bench_hash --benchmark_filter=SHA
+	@echo "== Run 4: whole engine jobs over many files, MD5 and SHA-256, against md5sum and sha256sum, xargs -P2 and openssl dgst"
 	./$(BUILD)/bench/bench_many_files $(BUILD)/bench-files
 
 # Fuzzing: every target of fuzz/ under ASan and UBSan for FUZZ_SECONDS each,

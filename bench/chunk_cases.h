@@ -34,10 +34,14 @@ inline const std::vector<std::uint8_t>& ChunkData()
 }
 
 // OpenSSL as this process runs it: by default on whatever the processor
-// offers, held to its plain 64-bit code when OPENSSL_ia32cap masks the rest.
+// offers; held to its plain 64-bit code, or kept off its SHA-extension path
+// only, when OPENSSL_ia32cap masks them (make bench).
 inline std::string OpenSSLName()
 {
-    return std::getenv("OPENSSL_ia32cap") != nullptr ? "openssl-plain64" : "openssl";
+    const char* mask = std::getenv("OPENSSL_ia32cap");
+    if (mask == nullptr)
+        return "openssl";
+    return std::string(mask) == ":~0x20000000" ? "openssl-without-SHA-NI" : "openssl-plain64";
 }
 
 // One running digest on either side, a round adding ChunksPerRound chunks.
