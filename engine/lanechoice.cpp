@@ -22,7 +22,7 @@ namespace {
 // processor's caches, and the better of a few tries counts: a thread taken
 // off its core for a moment must not decide the choice.
 constexpr std::size_t BytesPerLane = 16 * 1024;
-constexpr int Tries = 5;
+constexpr int Tries = 3;
 
 struct Speeds {
     double lanes = 0;  // bytes a second over all lanes of a run

@@ -4,13 +4,16 @@
 // portable one, plain C++ and the reference. On x86-64, SHA-1 and SHA-256
 // also have one on the SHA instructions and, for the processors without them,
 // ones with the message schedule in vector registers beside scalar rounds
-// (SSSE3; AVX2 and AVX-512 VL two blocks at a time); SHA-512 (with SHA-384)
-// has such ones on AVX2 and AVX-512 VL. MD5 has the portable one only: a
-// single MD5 stream is bound by the chain of its steps, which no vector
-// instruction shortens. Many MD5 or SHA-256 streams at once run in the lanes
-// of vector registers instead (md5lanes.h, sha256lanes.h): the choice here
-// also picks those lane functions, the portable ones or the widest this
-// processor runs (SSE2, AVX2 or AVX-512).
+// (SSSE3 one block at a time, AVX2 two); SHA-512 (with SHA-384) has one with
+// an AVX2 schedule. AVX-512 would shorten these schedules further, but its
+// instructions lower the core's clock for all it runs: measured on a Xeon
+// with AVX-512, such single streams were 15 to 25 % slower than on AVX2. MD5
+// has the portable one only: a single MD5 stream is bound by the chain of its
+// steps, which no vector instruction shortens. Many MD5 or SHA-256 streams at
+// once run in the lanes of vector registers instead (md5lanes.h,
+// sha256lanes.h), where AVX-512's double width outweighs the clock: the
+// choice here also picks those lane functions, the portable ones or the
+// widest this processor runs (SSE2, AVX2 or AVX-512).
 //
 // The choice is made once, by StartHashUnits, from what the processor
 // reports; nothing is decided per call. Tests and benchmarks choose again, to

@@ -175,10 +175,6 @@ void ChooseSHA1BlockFunction(BlockFunctions choice)
     if (choice >= BlockFunctions::AVX2 && ProcessorHasAvx2())
         blockFunction = {SHA1BlocksAvx2, "AVX2"};
 #endif
-#if X86_AVX512_LANE_FUNCTION
-    if (choice >= BlockFunctions::AVX512 && ProcessorHasAvx512Vl())
-        blockFunction = {SHA1BlocksAvx512, "AVX-512"};
-#endif
     if (choice == BlockFunctions::Fastest && ProcessorHasShaNi())
         blockFunction = {SHA1BlocksShaNi, "SHA-NI"};
 #else

@@ -171,10 +171,6 @@ void ChooseSHA256BlockFunction(BlockFunctions choice)
     if (choice >= BlockFunctions::AVX2 && ProcessorHasAvx2())
         blockFunction = {SHA256BlocksAvx2, "AVX2"};
 #endif
-#if X86_AVX512_LANE_FUNCTION
-    if (choice >= BlockFunctions::AVX512 && ProcessorHasAvx512Vl())
-        blockFunction = {SHA256BlocksAvx512, "AVX-512"};
-#endif
     if (choice == BlockFunctions::Fastest && ProcessorHasShaNi())
         blockFunction = {SHA256BlocksShaNi, "SHA-NI"};
 #else

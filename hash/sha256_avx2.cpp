@@ -1,13 +1,159 @@
-// SHA-256 with the message schedule of two blocks at once in AVX2 registers
-// (sha256pairs.h).
+// SHA-256 with the message schedule of two blocks at once in AVX2 registers:
+// the low 128-bit half of each register holds four words of one block, the
+// high half the same four words of the next. Every instruction of the
+// schedule works within the halves, so two blocks cost what one costs with
+// SSSE3 (sha256_ssse3.cpp). The schedule of the next two blocks runs on the
+// vector units while the scalar rounds (sha256rounds.h) of these two run on
+// the integer units; BMI2 gives the rounds' rotations as rorx, which leaves
+// its source intact and saves the copies.
 
+#include "sha256_constants.h"
 #include "x86blocks.h"
 
 #if X86_AVX2_BLOCK_FUNCTION
 
-#define SHA256_PAIRS_TARGET "avx2,bmi2"
-#define SHA256_PAIRS_FUNCTION SHA256BlocksAvx2
-#define SHA256_PAIRS_AVX512 0
-#include "sha256pairs.h"
+#include <immintrin.h>
+
+#include <cstring>
+
+#define SHA256_ROUNDS_TARGET "avx2,bmi2"
+#include "sha256rounds.h"
+
+#define AVX2 __attribute__((target("avx2,bmi2")))
+#define AVX2_INLINE __attribute__((target("avx2,bmi2"), always_inline)) inline
+
+namespace {
+
+constexpr const auto& K = SHA256RoundConstants;
+
+// W + K of two blocks: group g's four words of the first block at 8g, of the
+// second at 8g + 4.
+using PairWk = std::uint32_t[128];
+
+// Words 4g to 4g + 3 of both blocks, byte-swapped to numbers.
+AVX2_INLINE __m256i LoadWords(const std::uint8_t* first, const std::uint8_t* second)
+{
+    const __m256i swapWords = _mm256_set_epi64x(0x0C0D0E0F08090A0B, 0x0405060700010203, 0x0C0D0E0F08090A0B,
+                                                0x0405060700010203);
+    const __m256i words = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(second)), 1);
+    return _mm256_shuffle_epi8(words, swapWords);
+}
+
+AVX2_INLINE void StoreWithConstants(std::uint32_t* wk, __m256i words, int group)
+{
+    const __m128i k = _mm_load_si128(reinterpret_cast<const __m128i*>(K + 4 * group));
+    const __m256i kk = _mm256_broadcastsi128_si256(k);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(wk + 8 * group), _mm256_add_epi32(words, kk));
+}
+
+// sigma0 of FIPS 180-4 section 4.1.2 on four words; AVX2 has no rotation.
+AVX2_INLINE __m256i SmallSigma0(__m256i x)
+{
+    const __m256i right = _mm256_xor_si256(_mm256_xor_si256(_mm256_srli_epi32(x, 7), _mm256_srli_epi32(x, 18)),
+                                           _mm256_srli_epi32(x, 3));
+    const __m256i left = _mm256_xor_si256(_mm256_slli_epi32(x, 25), _mm256_slli_epi32(x, 14));
+    return _mm256_xor_si256(right, left);
+}
+
+// sigma1 of words 2 and 3 of each half (`high` false) or of words 0 and 1
+// (`high` true), placed in words 0 and 1 or 2 and 3 with zeros in the others.
+// Each word is doubled into a 64-bit lane, where a 64-bit shift right is a
+// 32-bit rotation in the low half.
+template <bool High>
+AVX2_INLINE __m256i SmallSigma1Pair(__m256i x)
+{
+    const __m256i doubled = High ? _mm256_shuffle_epi32(x, 0x50) : _mm256_shuffle_epi32(x, 0xFA);
+    const __m256i sigma = _mm256_xor_si256(
+        _mm256_xor_si256(_mm256_srli_epi64(doubled, 17), _mm256_srli_epi64(doubled, 19)),
+        _mm256_srli_epi32(doubled, 10));
+    // Words 0 and 2 hold the results; -1 bytes of a shuffle give zero.
+    const __m256i toLow = _mm256_set_epi64x(-1, 0x0B0A090803020100, -1, 0x0B0A090803020100);
+    const __m256i toHigh = _mm256_set_epi64x(0x0B0A090803020100, -1, 0x0B0A090803020100, -1);
+    return _mm256_shuffle_epi8(sigma, High ? toHigh : toLow);
+}
+
+// The four groups before the next: x[0] the oldest, words t-16 to t-13.
+struct Schedule {
+    __m256i x[4];
+    std::uint32_t* wk;
+
+    // Words t to t + 3: W[t] = sigma1(W[t-2]) + W[t-7] + sigma0(W[t-15]) +
+    // W[t-16].
+    AVX2_INLINE void Group(int group)
+    {
+        const __m256i from15 = _mm256_alignr_epi8(x[1], x[0], 4);
+        const __m256i from7 = _mm256_alignr_epi8(x[3], x[2], 4);
+        __m256i words = _mm256_add_epi32(_mm256_add_epi32(x[0], from7), SmallSigma0(from15));
+        words = _mm256_add_epi32(words, SmallSigma1Pair<false>(x[3]));
+        words = _mm256_add_epi32(words, SmallSigma1Pair<true>(words));
+        x[0] = x[1];
+        x[1] = x[2];
+        x[2] = x[3];
+        x[3] = words;
+        StoreWithConstants(wk, words, group);
+    }
+
+    AVX2_INLINE void Start(const std::uint8_t* first, const std::uint8_t* second, std::uint32_t* into)
+    {
+        wk = into;
+        for (int g = 0; g < 4; ++g) {
+            x[g] = LoadWords(first + 16 * g, second + 16 * g);
+            StoreWithConstants(wk, x[g], g);
+        }
+    }
+};
+
+// The next pair's schedule beside the rounds: groups 4 to 9 beside the first
+// block's rounds, 10 to 15 beside the second's.
+template <int First>
+struct Beside {
+    Schedule& schedule;
+
+    template <int RoundGroup>
+    AVX2_INLINE void After()
+    {
+        if constexpr (RoundGroup % 2 == 1 && RoundGroup / 2 < 6)
+            schedule.Group(First + RoundGroup / 2);
+    }
+};
+
+} // namespace
+
+AVX2 void SHA256BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, std::size_t count)
+{
+    LeaveLastBlockPending<64>(context, blocks, count);
+    std::uint32_t state[8];
+    std::memcpy(state, context.State, sizeof state);
+
+    alignas(32) PairWk wk[2];
+    Schedule schedule;
+    schedule.Start(blocks, count > 1 ? blocks + 64 : blocks, wk[0]);
+    for (int group = 4; group < 16; ++group)
+        schedule.Group(group);
+
+    for (std::size_t i = 0, pair = 0; i < count; i += 2, ++pair, blocks += 128) {
+        // After the last pair the schedule runs on once more, unused, rather
+        // than branch around it beside every round.
+        const std::uint8_t* next = i + 2 < count ? blocks + 128 : blocks;
+        const std::uint8_t* nextSecond = i + 3 < count ? blocks + 192 : next;
+        const std::uint32_t* current = wk[pair % 2];
+        schedule.Start(next, nextSecond, wk[(pair + 1) % 2]);
+
+        Beside<4> first{schedule};
+        SHA256Variables v = SHA256LoadVariables(state);
+        SHA256RoundPasses<8, 0>(v, current, first);
+        SHA256AddVariables(state, v);
+        if (i + 1 < count) {
+            Beside<10> second{schedule};
+            v = SHA256LoadVariables(state);
+            SHA256RoundPasses<8, 0>(v, current + 4, second);
+            SHA256AddVariables(state, v);
+        }
+    }
+
+    std::memcpy(context.State, state, sizeof state);
+}
 
 #endif

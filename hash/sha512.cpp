@@ -203,10 +203,6 @@ void ChooseSHA512BlockFunction(BlockFunctions choice)
 #if X86_AVX2_BLOCK_FUNCTION
     if (choice >= BlockFunctions::AVX2 && ProcessorHasAvx2())
         blockFunction = {SHA512BlocksAvx2, "AVX2"};
-#if X86_AVX512_LANE_FUNCTION
-    if (choice >= BlockFunctions::AVX512 && ProcessorHasAvx512Vl())
-        blockFunction = {SHA512BlocksAvx512, "AVX-512"};
-#endif
 #else
     static_cast<void>(choice);
 #endif

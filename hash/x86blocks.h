@@ -82,14 +82,6 @@ extern const SHA256LaneKernel SHA256LanesAvx2;
 // SHA256LanesAvx512 may run.
 bool ProcessorHasAvx512();
 
-// AVX-512 F and VL with AVX2 and BMI2: SHA1BlocksAvx512, SHA256BlocksAvx512
-// and SHA512BlocksAvx512 may run.
-bool ProcessorHasAvx512Vl();
-
-void SHA512BlocksAvx512(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
-void SHA1BlocksAvx512(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
-void SHA256BlocksAvx512(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
-
 extern const MD5LaneKernel MD5LanesAvx512;
 extern const SHA256LaneKernel SHA256LanesAvx512;
 

@@ -66,11 +66,6 @@ bool ProcessorHasAvx512()
     return __builtin_cpu_supports("avx512f") && SystemSavesState(Avx512State);
 }
 
-bool ProcessorHasAvx512Vl()
-{
-    return ProcessorHasAvx512() && __builtin_cpu_supports("avx512vl") && ProcessorHasAvx2();
-}
-
 #endif
 
 #endif
