@@ -22,7 +22,7 @@ namespace {
 // processor's caches, and the better of a few tries counts: a thread taken
 // off its core for a moment must not decide the choice.
 constexpr std::size_t BytesPerLane = 16 * 1024;
-constexpr int Tries = 3;
+constexpr int Tries = 5;
 
 struct Speeds {
     double lanes = 0;  // bytes a second over all lanes of a run
@@ -47,28 +47,33 @@ Speeds MeasureSHA256()
 
     DigestContext started;
     SHA256Start(started);
+    const double size = static_cast<double>(bytes.size());
     Speeds best;
+    // The single stream is timed first: where the lanes run on AVX-512, the
+    // core lowers its clock for some time after, which would make the
+    // stream look slower than it is when the lanes are not running.
+    for (int t = 0; t < Tries; ++t) {
+        DigestContext context = started;
+        const auto begin = std::chrono::steady_clock::now();
+        SHA256Add(context, bytes.data(), static_cast<std::int32_t>(bytes.size()));
+        const double seconds = Seconds(std::chrono::steady_clock::now() - begin);
+        // The result is kept where the compiler cannot drop the work.
+        volatile std::uint32_t sink = context.State[0];
+        static_cast<void>(sink);
+        if (seconds > 0)
+            best.stream = std::max(best.stream, size / seconds);
+    }
     for (int t = 0; t < Tries; ++t) {
         SHA256LaneStates states;
         for (std::size_t i = 0; i < lanes; ++i)
             SHA256LaneStart(states, i, started);
-        auto begin = std::chrono::steady_clock::now();
+        const auto begin = std::chrono::steady_clock::now();
         SHA256LanesRun(states, data.data(), lanes, BytesPerLane / 64);
-        const double laneSeconds = Seconds(std::chrono::steady_clock::now() - begin);
-
-        DigestContext context = started;
-        begin = std::chrono::steady_clock::now();
-        SHA256Add(context, bytes.data(), static_cast<std::int32_t>(bytes.size()));
-        const double streamSeconds = Seconds(std::chrono::steady_clock::now() - begin);
-
-        // The results are kept where the compiler cannot drop the work.
-        volatile std::uint32_t sink = states.H[0][0] ^ context.State[0];
+        const double seconds = Seconds(std::chrono::steady_clock::now() - begin);
+        volatile std::uint32_t sink = states.H[0][0];
         static_cast<void>(sink);
-        const double size = static_cast<double>(bytes.size());
-        if (laneSeconds > 0)
-            best.lanes = std::max(best.lanes, size / laneSeconds);
-        if (streamSeconds > 0)
-            best.stream = std::max(best.stream, size / streamSeconds);
+        if (seconds > 0)
+            best.lanes = std::max(best.lanes, size / seconds);
     }
     return best;
 }
