@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <map>
 #include <vector>
 
@@ -20,14 +19,7 @@ static_assert(SHA256MaxLanes <= MD5MaxLanes, "one table of lanes serves both");
 // context of their own, and MD5 or SHA-256 (SHA-224) files in lanes.
 class Digester {
 public:
-    explicit Digester(EngineJob& job) : job_(job), algorithm_(*job.algorithm), md5_(algorithm_.Id == MD5AlgorithmId)
-    {
-        // The lanes of SHA-256 and SHA-224 start from the algorithm's own
-        // initial state.
-        HashState started;
-        algorithm_.Start(started);
-        std::memcpy(&started_, &started, sizeof started_);
-    }
+    explicit Digester(EngineJob& job) : job_(job), algorithm_(*job.algorithm), md5_(algorithm_.Id == MD5AlgorithmId) {}
 
     void Take(const Batch& batch)
     {
@@ -67,12 +59,17 @@ private:
         job_.Report(result);
     }
 
+    // The lanes of SHA-256 and SHA-224 start from the algorithm's own
+    // initial state, that of a started record.
     void StartLane(std::size_t lane)
     {
-        if (md5_)
+        if (md5_) {
             MD5LaneStart(md5States_, lane);
-        else
-            SHA256LaneStart(sha256States_, lane, started_);
+            return;
+        }
+        HashState started;
+        algorithm_.Start(started);
+        SHA256LaneStart(sha256States_, lane, reinterpret_cast<const DigestContext&>(started));
     }
 
     void RunLanes(const std::uint8_t* const* data, std::size_t lanes, std::size_t blocks)
@@ -197,7 +194,6 @@ private:
     const HashAlgorithm& algorithm_;
     std::map<std::size_t, HashState> streams_;
     const bool md5_; // else SHA-256 or SHA-224
-    DigestContext started_{};
     MD5LaneStates md5States_{};
     SHA256LaneStates sha256States_{};
     std::array<Lane, MD5MaxLanes> lanes_{};

@@ -1,7 +1,7 @@
 // Every registered hash algorithm, through its descriptor, fed one message in
-// two random splittings, on the portable block functions and on the fastest
-// this processor runs: the digests agree across splittings and block
-// functions, the working record keeps its documented shape after every add,
+// two random splittings, on the block functions of every choice (portable,
+// SSSE3, AVX2, ... up to the fastest this processor runs): the digests agree
+// across splittings and block functions, the working record keeps its documented shape after every add,
 // and every finish leaves it all zero.
 
 #include "fuzz_check.h"
@@ -126,9 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> message = input.ConsumeRemainingBytes<std::uint8_t>();
 
     // The digests of the portable block functions, per registry slot, which
-    // the fastest must repeat.
+    // every other choice must repeat.
     std::array<Digest, HashRegistrySlots> portableWhole{}, portableWithBits{};
-    for (BlockFunctions choice : {BlockFunctions::Portable, BlockFunctions::Fastest}) {
+    for (BlockFunctions choice : EveryBlockFunctionChoice) {
         ChooseBlockFunctions(choice);
         int algorithms = 0;
         for (std::size_t id = 0; id < HashRegistry.size(); ++id) {
