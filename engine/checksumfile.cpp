@@ -1,5 +1,7 @@
 #include "checksumfile.h"
 
+#include "support/qorfunk.h"
+
 #include <utility>
 #include <vector>
 
@@ -94,7 +96,10 @@ bool ChecksumParser::ReportLine(std::string_view line)
     ChecksumEntry entry;
     if (!ReadHexDigest(hex, entry) || (entry.algorithm = AlgorithmOfDigestLength(entry.digestLength)) == 0)
         return false;
-    entry.name.assign(line.substr(nameColumn_));
+    // The report shows each name with escapes (a control character, a byte
+    // that is no UTF-8, an invisible or direction-turning character, a
+    // backslash); the file is the one the name spells without them.
+    entry.name = FileNameOfVisible(line.substr(nameColumn_));
     if (entry.name.find('\0') != std::string::npos)
         return false;
     content_.entries.push_back(std::move(entry));

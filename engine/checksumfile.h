@@ -7,7 +7,8 @@
 // Windows-1252. Blank lines and # comments are passed over; any other line
 // that is none of the known forms is counted, never fatal. This program's own
 // report (a five-line header, then digest, maybe a result, and the name in
-// the column the header's "Dateiname" stands in) is read as well.
+// the column the header's "Dateiname" stands in, with the escapes the report
+// shows names with undone) is read as well.
 //
 // Memory stays bounded by the entries kept: a line longer than
 // LongestChecksumLine is counted as not understood without being held whole.

@@ -3,6 +3,7 @@
 
 #include "engine/checksumfile.h"
 
+#include "support/qorfunk.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,38 @@ TEST(ParseChecksumText, ReadsTheProgramsOwnReport)
     const ChecksumFileContent second = ParseChecksumText(checked);
     ASSERT_EQ(Names(second), std::vector<std::string>{"a"});
     EXPECT_EQ(second.entries[0].algorithm, SHA256AlgorithmId);
+}
+
+// The report shows a name with escapes (a control, a byte that is no UTF-8,
+// an invisible or direction-turning character, a backslash): read back, each
+// row names the very file it was written for.
+TEST(ParseChecksumText, ReadsTheReportsEscapedNamesBackToTheFilesNames)
+{
+    const std::string names[] = {
+        "back\\slash",
+        "C:\\Daten\\bild.jpg",
+        "zeile\nzwei\r",
+        "tab\there",
+        "rechnung\u202Etxt.exe",
+        "null\u200Bbreit\uFEFF",
+        "gut.txt\u2028fake\u2029",
+        "nel\u0085",
+        "lat1-\xE4-\xFF",
+        "kurz\xE2\x80",
+        "\x01\x1B\x7F",
+        "lit\\u2028 lit\\x41 lit\\n",
+        "Müller 日本語 😀",
+    };
+    std::string report = "Ermittlung der MD5 Hashwerte    15.12.2026   22:50:00 Uhr.\r\n"
+                         "MD5 Hashwerte berechnen - Morvelan, Dezember 2026\r\n"
+                         "  \r\n"
+                         "Hashwerte                                    Dateiname\r\n"
+                         "  \r\n";
+    for (const std::string& name : names)
+        report += Md5A + std::string(13, ' ') + VisibleFileName(name) + "\r\n";
+    const ChecksumFileContent content = ParseChecksumText(report);
+    EXPECT_EQ(content.notUnderstood, 0u);
+    EXPECT_EQ(Names(content), std::vector<std::string>(std::begin(names), std::end(names)));
 }
 
 TEST(ChecksumParser, CountsAnOverlongLineWithoutKeepingIt)
