@@ -201,6 +201,23 @@ TEST_F(RoutesTest, ADroppedChecksumFileIsChecked)
     EXPECT_TRUE(Summary().contains("1 weitere Datei nicht geprüft")) << Summary().toStdString();
 }
 
+// A folder named as checksum files are is walked as any folder.
+TEST_F(RoutesTest, AFolderOfAChecksumFilesNameIsWalked)
+{
+    MakeFolder("checksums");
+    MakeFolder("Ablage.md5");
+    Write("checksums/a.txt", "abc");
+    Write("Ablage.md5/b.txt", "");
+    EXPECT_EQ(Drop({folder_.filePath("checksums")}), Qt::CopyAction);
+    WaitForDigests(*window_);
+    EXPECT_EQ(Rows(), (RowList{{"a.txt", DigestOfAbc}}));
+    EXPECT_EQ(Get<QTableWidget>("Liste")->columnCount(), 2);
+
+    EXPECT_EQ(Drop({folder_.filePath("Ablage.md5")}), Qt::CopyAction);
+    WaitForDigests(*window_);
+    EXPECT_EQ(Rows(), (RowList{{"b.txt", DigestOfEmpty}}));
+}
+
 TEST_F(RoutesTest, ADropWhileWorkRunsAddsNothingAndSaysSo)
 {
     QFile endless(folder_.filePath("gross"));
