@@ -2,6 +2,8 @@
 
 #include "support/qorfunk.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -64,9 +66,16 @@ void ChecksumParser::Line(std::string_view line)
         report_ = true;
     if (report_ && ReportLine(text))
         return;
-    const ChecksumLine read = ReadChecksumLine(text);
+    ChecksumLine read = ReadChecksumLine(text);
+    // md5sum writes a name's bytes as they are; on a system that names files
+    // by bytes, those name the file where one of them is there.
+    if (read.kind == LineKind::Entry && bytesNameHeld_ && text != line) {
+        ChecksumLine bytes = ReadChecksumLine(line);
+        if (bytes.kind == LineKind::Entry && bytesNameHeld_(bytes.entry.name))
+            read.entry.name = std::move(bytes.entry.name);
+    }
     if (read.kind == LineKind::Entry)
-        content_.entries.push_back(read.entry);
+        content_.entries.push_back(std::move(read.entry));
     else if (read.kind == LineKind::NotUnderstood)
         ++content_.notUnderstood;
 }
@@ -106,6 +115,23 @@ bool ChecksumParser::ReportLine(std::string_view line)
     return true;
 }
 
+std::function<bool(const std::string&)> ChecksumNamesBeside(const std::string& utf8Name)
+{
+#ifdef _WIN32
+    (void)utf8Name;
+    return nullptr;
+#else
+    const std::size_t slash = utf8Name.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : utf8Name.substr(0, slash + 1);
+    return [folder](const std::string& name) {
+        std::error_code error;
+        // A link is there even where it leads nowhere: no other file is meant.
+        return std::filesystem::exists(
+            std::filesystem::symlink_status(name.starts_with('/') ? name : folder + name, error));
+    };
+#endif
+}
+
 ChecksumFileContent ParseChecksumText(std::string_view text)
 {
     ChecksumParser parser;
@@ -139,6 +165,7 @@ ChecksumFileRead ReadChecksumFile(const std::string& utf8Name)
     if (read.open != OpenResult::Opened)
         return read;
     ChecksumParser parser;
+    parser.TakeBytesNames(ChecksumNamesBeside(utf8Name));
     read.complete = FeedChecksumFile(file, SystemFileRead, parser, [](std::uint64_t) { return true; });
     read.content = parser.Finish();
     return read;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -131,6 +132,26 @@ TEST(ChecksumParser, GivesTheSameWhereverTheTextIsCut)
 }
 
 class ChecksumFileTest : public TempFolderTest {};
+
+#ifndef _WIN32
+// A line that is no UTF-8 names a file by its own bytes where the folder
+// holds a file of those bytes, as md5sum and this program write them on a
+// system that names files by bytes; else it is Windows-1252 text, as older
+// Windows tools write it.
+TEST_F(ChecksumFileTest, ANameOfNoUtf8IsTheFileOfItsBytesWhereOneIsThere)
+{
+    for (const char* name : {"lat1-\xE4.txt", "M\xC3\xBCller.txt"})
+        std::ofstream(dir_ / name) << "a";
+    std::ofstream(dir_ / "SUMS", std::ios::binary)
+        << Md5A << "  lat1-\xE4.txt\n" << Md5A << "  M\xFCller.txt\n" << "\\" << Md5A << "  zeile\\n\xE4\n";
+    const ChecksumFileRead read = ReadChecksumFile(Utf8(dir_ / "SUMS"));
+    EXPECT_EQ(Names(read.content), (std::vector<std::string>{"lat1-\xE4.txt", "M\xC3\xBCller.txt", "zeile\n\xC3\xA4"}));
+    // Without a folder to look in, the text is Windows-1252.
+    std::ifstream in(dir_ / "SUMS", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(Names(ParseChecksumText(text)), (std::vector<std::string>{"lat1-\xC3\xA4.txt", "M\xC3\xBCller.txt", "zeile\n\xC3\xA4"}));
+}
+#endif
 
 TEST_F(ChecksumFileTest, ReadsAFileAndSaysWhyOneDoesNotOpen)
 {

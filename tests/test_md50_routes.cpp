@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -334,31 +335,36 @@ TEST_F(RoutesTest, EveryNameOnTheCommandLineIsTheUsersOwn)
 
 #ifndef _WIN32
 // A report names its files with escapes (a backslash, a line break, an
-// invisible or direction-turning character, a byte that is no UTF-8): checked
-// with "Prüfen" beside the files it names, every unchanged one "stimmt".
+// invisible or direction-turning character, a byte that is no UTF-8), a
+// checksum file with GNU's escapes and the names' own bytes: checked with
+// "Prüfen" beside the files they name, every unchanged one "stimmt".
 TEST_F(RoutesTest, TheOwnReportOfHostileNamesChecksAsStimmt)
 {
-    MakeFolder("Ordner");
     const std::string folder = QFile::encodeName(folder_.filePath("Ordner")).toStdString();
     const std::string names[] = {"back\\slash",       "zeile\nneu\r",  "rechnung\u202Etxt.exe", "null\u200Bbreit",
                                  "gut\u2028zeile.txt", "lat1-\xE4.txt", "kurz\xE2\x80",           "tab\tsteuer\x01",
                                  "lit\\u2028"};
-    for (const std::string& name : names)
-        std::ofstream(folder + "/" + name, std::ios::binary) << name;
-    Drop({folder_.filePath("Ordner")});
-    WaitForDigests(*window_);
-    ASSERT_EQ(Get<QTableWidget>("Liste")->rowCount(), static_cast<int>(std::size(names)));
-    ConfirmFileDialog(*window_, "BSave", folder_.filePath("Ordner"), {"bericht.txt"});
-    ASSERT_TRUE(QFile::exists(folder_.filePath("Ordner/bericht.txt")));
+    for (const QString saved : {"bericht.txt", "bericht.md5"}) {
+        SCOPED_TRACE(saved.toStdString());
+        MakeFolder("Ordner");
+        for (const std::string& name : names)
+            std::ofstream(folder + "/" + name, std::ios::binary) << name;
+        Drop({folder_.filePath("Ordner")});
+        WaitForDigests(*window_);
+        ASSERT_EQ(Get<QTableWidget>("Liste")->rowCount(), static_cast<int>(std::size(names)));
+        ConfirmFileDialog(*window_, "BSave", folder_.filePath("Ordner"), {saved});
+        ASSERT_TRUE(QFile::exists(folder_.filePath("Ordner/" + saved)));
 
-    ConfirmFileDialog(*window_, "BPruefen", folder_.filePath("Ordner"), {"bericht.txt"});
-    WaitForDigests(*window_);
-    auto* list = Get<QTableWidget>("Liste");
-    ASSERT_EQ(list->rowCount(), static_cast<int>(std::size(names)));
-    ASSERT_EQ(list->columnCount(), 3);
-    for (int row = 0; row < list->rowCount(); ++row)
-        EXPECT_EQ(list->item(row, 1)->text(), "stimmt") << list->item(row, 0)->text().toStdString();
-    EXPECT_EQ(Summary(), QStringLiteral("%1 von %1 stimmen").arg(std::size(names)));
+        ConfirmFileDialog(*window_, "BPruefen", folder_.filePath("Ordner"), {saved});
+        WaitForDigests(*window_);
+        auto* list = Get<QTableWidget>("Liste");
+        ASSERT_EQ(list->rowCount(), static_cast<int>(std::size(names)));
+        ASSERT_EQ(list->columnCount(), 3);
+        for (int row = 0; row < list->rowCount(); ++row)
+            EXPECT_EQ(list->item(row, 1)->text(), "stimmt") << list->item(row, 0)->text().toStdString();
+        EXPECT_EQ(Summary(), QStringLiteral("%1 von %1 stimmen").arg(std::size(names)));
+        std::filesystem::remove_all(folder);
+    }
 }
 #endif
 
