@@ -40,7 +40,7 @@ std::string CellBytes(const QTableWidget& list, int row, int column)
 // The extension of a checksum file of `algorithm`, as the tools name theirs.
 QString ChecksumSuffix(HashAlgorithmId algorithm)
 {
-    return PathString(AlgorithmName(algorithm)).remove(QChar('-')).toLower();
+    return PathString(AlgorithmExtension(algorithm));
 }
 
 // The algorithm whose checksum files have the extension `suffix` (lower
