@@ -148,9 +148,10 @@ public:
     // ---- A pasted digest ---------------------------------------------------
 
     // Compares the digest in `clipboardText` (as DigestInText finds it) with
-    // every row. A digest of another length than the chosen algorithm's
-    // switches to its algorithm; rows not yet digested with it must be
-    // digested first (see PasteOutcome). A check's expectations are dropped.
+    // every row; an empty list compares nothing (found stays false). A digest of another length than the chosen algorithm's
+    // switches to its algorithm, dropping the digests of the old one (every
+    // row changes); rows not yet digested with it must be digested first
+    // (see PasteOutcome). A check's expectations are dropped.
     PasteOutcome ComparePasted(std::string_view clipboardText);
 
     // ---- The algorithm -----------------------------------------------------
@@ -161,8 +162,9 @@ public:
     // returns to plain digests of the new algorithm: a checked digest of
     // another algorithm could only be shown under a name that is not its
     // own, and a verdict about digests no longer shown would say nothing.
-    // True when rows must be digested anew (PlanDigests); false when the
-    // algorithm was chosen already or the list is empty.
+    // The rows' digests of the old algorithm are dropped at once (every row
+    // changes). True when rows must be digested anew (PlanDigests); false
+    // when the algorithm was chosen already or the list is empty.
     bool ChooseAlgorithm(HashAlgorithmId algorithm);
 
     // ---- The job plan ------------------------------------------------------
@@ -214,6 +216,8 @@ public:
     std::size_t NotUnderstood() const { return notUnderstood_; }
     // Whether the pasted digest switched the algorithm (mode Pasted).
     bool PasteSwitched() const { return pasteSwitched_; }
+    // The memory the rows take: their records, the pool of their bytes and the plan.
+    std::size_t BytesHeld() const;
 
 private:
     struct Row;
@@ -222,23 +226,28 @@ private:
         std::uint32_t offset = 0;
     };
 
-    RowSpan AddRow(std::string_view path, std::string_view name, HashAlgorithmId algorithm,
-                   const ChecksumEntry* expected);
-    PoolPlace Store(std::string_view first, std::string_view second, std::string_view third);
+    void AddRow(std::string_view path, std::string_view name, HashAlgorithmId algorithm,
+                std::span<const std::uint8_t> expected);
+    PoolPlace Store(std::size_t size);
+    char* At(PoolPlace place);
     const char* At(PoolPlace place) const;
     std::span<const std::uint8_t> Expected(const Row& row) const;
     void LeaveComparison();
+    void SwitchRows(HashAlgorithmId algorithm);
 
     struct Row {
-        PoolPlace place;                  // the path's bytes, then the name's if kept apart, then the expected digest's
+        // In the pool: the expected digest's bytes, the path's, then the
+        // name's where it is no trailing part of the path.
+        PoolPlace place;
         std::uint32_t pathLength = 0;
-        std::uint32_t nameLength = 0;     // the shown name: the path's last bytes unless nameApart
-        std::uint8_t outcome = 0;         // a FileOutcome, when done
+        std::uint32_t nameLength = 0;
+        std::uint8_t outcome = 0; // a FileOutcome, once done
         RowState state = RowState::Waiting;
         HashAlgorithmId algorithm = 0;
-        HashAlgorithmId expectedAlgorithm = 0; // 0: no expected digest
         bool nameApart = false;
         std::uint8_t digestLength = 0;
+        std::uint8_t expectedLength = 0; // the expected digest's bytes in the pool
+        bool expecting = false;          // whether they are still compared with
         std::uint8_t digest[sizeof(DigestBuffer)] = {};
     };
 
