@@ -1,6 +1,7 @@
 #include "listsession.h"
 
 #include "engine/checksumlines.h"
+#include "hash/catalogue.h"
 #include "platform/pathparts.h"
 
 #include <algorithm>
@@ -62,6 +63,7 @@ void ListSession::Clear()
 
 ListSession::PoolPlace ListSession::Store(std::size_t size)
 {
+    static_assert(sizeof(Row) <= 32, "a row's record stays small beside its bytes");
     if (pool_.empty() || pool_.back().capacity() - pool_.back().size() < size) {
         pool_.emplace_back();
         pool_.back().reserve(std::max(PoolChunkSize, size));
@@ -93,7 +95,11 @@ void ListSession::AddRow(std::string_view path, std::string_view name, HashAlgor
     row.algorithm = algorithm;
     row.expectedLength = static_cast<std::uint8_t>(std::min(expected.size(), sizeof(DigestBuffer)));
     row.expecting = row.expectedLength > 0;
-    row.place = Store(row.expectedLength + path.size() + (row.nameApart ? name.size() : 0));
+    const HashAlgorithm* digests = HashAlgorithmOfId(algorithm);
+    row.digestRoom = static_cast<std::uint8_t>(digests == nullptr ? 0 : std::min<std::size_t>(digests->DigestLength, sizeof(DigestBuffer)));
+    const std::size_t before = row.expectedLength + path.size() + (row.nameApart ? name.size() : 0);
+    row.place = Store(before + row.digestRoom);
+    row.digestPlace = {row.place.chunk, static_cast<std::uint32_t>(row.place.offset + before)};
     char* bytes = At(row.place);
     if (row.expectedLength > 0)
         std::memcpy(bytes, expected.data(), row.expectedLength);
@@ -218,14 +224,18 @@ RowSpan ListSession::PlanDigests()
     RowSpan shown;
     jobsToCome_.clear();
     jobRows_.clear();
-    for (std::size_t index = 0; index < rows_.size(); ++index) {
-        Row& row = rows_[index];
+    std::size_t index = 0;
+    HashAlgorithmId last = 0; // most rows share their neighbour's algorithm
+    for (Row& row : rows_) {
         if (row.state != RowState::Waiting)
             Take(shown, index);
         row.state = RowState::Waiting;
         row.digestLength = 0;
-        if (std::find(jobsToCome_.begin(), jobsToCome_.end(), row.algorithm) == jobsToCome_.end())
+        if (row.algorithm != last &&
+            std::find(jobsToCome_.begin(), jobsToCome_.end(), row.algorithm) == jobsToCome_.end())
             jobsToCome_.push_back(row.algorithm);
+        last = row.algorithm;
+        ++index;
     }
     digesting_ = true;
     return shown;
@@ -244,12 +254,15 @@ std::optional<DigestJobOrder> ListSession::NextJob()
     DigestJobOrder order;
     order.algorithm = jobsToCome_.front();
     jobsToCome_.erase(jobsToCome_.begin());
-    for (std::size_t index = 0; index < rows_.size(); ++index) {
-        if (rows_[index].algorithm == order.algorithm && rows_[index].state == RowState::Waiting) {
-            jobRows_.push_back(static_cast<std::uint32_t>(index));
-            order.files.emplace_back(Path(index));
-        }
+    std::uint32_t index = 0;
+    for (const Row& row : rows_) {
+        if (row.algorithm == order.algorithm && row.state == RowState::Waiting)
+            jobRows_.push_back(index);
+        ++index;
     }
+    order.files.reserve(jobRows_.size());
+    for (const std::uint32_t row : jobRows_)
+        order.files.emplace_back(PathOf(rows_[row]));
     return order;
 }
 
@@ -263,8 +276,15 @@ RowSpan ListSession::ApplyResults(std::span<const FileResult> results)
         Row& row = rows_[index];
         row.state = RowState::Done;
         row.outcome = static_cast<std::uint8_t>(result.outcome);
-        row.digestLength = static_cast<std::uint8_t>(std::min(result.digestLength, sizeof(row.digest)));
-        std::memcpy(row.digest, result.digest.data(), row.digestLength);
+        row.digestLength = static_cast<std::uint8_t>(std::min(result.digestLength, sizeof(DigestBuffer)));
+        if (row.digestLength > row.digestRoom) {
+            // A longer digest than the row's first algorithm gives: the old
+            // room stays unused in the pool.
+            row.digestPlace = Store(row.digestLength);
+            row.digestRoom = row.digestLength;
+        }
+        if (row.digestLength > 0)
+            std::memcpy(At(row.digestPlace), result.digest.data(), row.digestLength);
         Take(changed, index);
     }
     return changed;
@@ -285,10 +305,14 @@ RowSpan ListSession::Stop()
     return stopped;
 }
 
+std::string_view ListSession::PathOf(const Row& r) const
+{
+    return {At(r.place) + r.expectedLength, r.pathLength};
+}
+
 std::string_view ListSession::Path(std::size_t row) const
 {
-    const Row& r = rows_[row];
-    return {At(r.place) + r.expectedLength, r.pathLength};
+    return PathOf(rows_[row]);
 }
 
 std::string_view ListSession::Name(std::size_t row) const
@@ -315,7 +339,7 @@ std::span<const std::uint8_t> ListSession::Digest(std::size_t row) const
     const Row& r = rows_[row];
     if (r.state != RowState::Done)
         return {};
-    return {r.digest, r.digestLength};
+    return {reinterpret_cast<const std::uint8_t*>(At(r.digestPlace)), r.digestLength};
 }
 
 std::span<const std::uint8_t> ListSession::Expected(const Row& row) const
@@ -345,12 +369,16 @@ RowNote ListSession::Note(std::size_t row) const
 
 Verdict ListSession::VerdictOf(std::size_t row) const
 {
-    const Row& r = rows_[row];
+    return VerdictOfRow(rows_[row]);
+}
+
+Verdict ListSession::VerdictOfRow(const Row& r) const
+{
     if (mode_ == ListMode::Digests || r.state == RowState::Waiting)
         return Verdict::None;
     if (r.state == RowState::Stopped)
         return mode_ == ListMode::Checked ? Verdict::Stopped : Verdict::None;
-    const std::span<const std::uint8_t> digest(r.digest, r.digestLength);
+    const std::span<const std::uint8_t> digest(reinterpret_cast<const std::uint8_t*>(At(r.digestPlace)), r.digestLength);
     if (mode_ == ListMode::Pasted) {
         // A pasted digest is looked for among the rows: only the ones that
         // have it say so.
@@ -378,9 +406,14 @@ ListSummary ListSession::Summary() const
     summary.rows = rows_.size();
     summary.notUnderstood = notUnderstood_;
     summary.itemsLeftOut = itemsLeftOut_;
-    for (std::size_t row = 0; row < rows_.size(); ++row) {
-        summary.stopped += rows_[row].state == RowState::Stopped;
-        switch (VerdictOf(row)) {
+    if (mode_ == ListMode::Digests) {
+        for (const Row& row : rows_)
+            summary.stopped += row.state == RowState::Stopped;
+        return summary;
+    }
+    for (const Row& row : rows_) {
+        summary.stopped += row.state == RowState::Stopped;
+        switch (VerdictOfRow(row)) {
         case Verdict::Match:
             ++summary.matched;
             break;

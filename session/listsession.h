@@ -11,8 +11,9 @@
 // A row is kept compactly, since a checksum file may name a million files:
 // its path's bytes once in a shared pool (the shown name is a trailing part
 // of them, or a few bytes beside them where it is spelled otherwise), the
-// digest as bytes, state and outcome as small enums, and an expected digest
-// only where a checksum file gave one (its bytes beside the path's).
+// digest's bytes beside them (as many as its algorithm gives), state and
+// outcome as small enums, and an expected digest only where a checksum file
+// gave one: 32 bytes a row beside the bytes in the pool.
 //
 // Names are the bytes the system spells them with (UTF-8 where the file
 // system is, anything else kept as it is), so every text built from a row
@@ -232,6 +233,8 @@ private:
     char* At(PoolPlace place);
     const char* At(PoolPlace place) const;
     std::span<const std::uint8_t> Expected(const Row& row) const;
+    std::string_view PathOf(const Row& row) const;
+    Verdict VerdictOfRow(const Row& row) const;
     void LeaveComparison();
     void SwitchRows(HashAlgorithmId algorithm);
 
@@ -239,6 +242,9 @@ private:
         // In the pool: the expected digest's bytes, the path's, then the
         // name's where it is no trailing part of the path.
         PoolPlace place;
+        // Room for the digest, made for the row's algorithm, and made anew
+        // only when a longer digest comes.
+        PoolPlace digestPlace;
         std::uint32_t pathLength = 0;
         std::uint32_t nameLength = 0;
         std::uint8_t outcome = 0; // a FileOutcome, once done
@@ -246,9 +252,9 @@ private:
         HashAlgorithmId algorithm = 0;
         bool nameApart = false;
         std::uint8_t digestLength = 0;
+        std::uint8_t digestRoom = 0;
         std::uint8_t expectedLength = 0; // the expected digest's bytes in the pool
         bool expecting = false;          // whether they are still compared with
-        std::uint8_t digest[sizeof(DigestBuffer)] = {};
     };
 
     std::deque<Row> rows_;

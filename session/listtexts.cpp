@@ -43,6 +43,46 @@ ChecksumEntry LineOf(const ListSession& session, std::size_t row, std::string_vi
     return entry;
 }
 
+// The length of a digest cell of `bytes` bytes in `style`.
+std::size_t DigestCellLength(std::size_t bytes, DigestStyle style)
+{
+    const std::size_t digits = 2 * bytes;
+    return style.grouped && digits > 0 ? digits + (digits - 1) / 4 : digits;
+}
+
+// Appends the row's digest cell: what GroupDigest and LowerCaseText make of
+// the upper-case digits, written at once, since a report of a million rows
+// writes a million of them.
+void AppendDigestCell(std::string& out, const ListSession& session, std::size_t row, DigestStyle style)
+{
+    if (session.State(row) == RowState::Stopped) {
+        out += StoppedText;
+        return;
+    }
+    const char* digits = style.lowerCase ? "0123456789abcdef" : "0123456789ABCDEF";
+    std::size_t written = 0;
+    for (const std::uint8_t byte : session.Digest(row)) {
+        for (const char digit : {digits[byte >> 4], digits[byte & 0x0F]}) {
+            if (style.grouped && written > 0 && written % 4 == 0)
+                out += ' ';
+            out += digit;
+            ++written;
+        }
+    }
+}
+
+std::size_t CellLength(const ListSession& session, std::size_t row, DigestStyle style)
+{
+    if (session.State(row) == RowState::Stopped)
+        return StoppedText.size();
+    return DigestCellLength(session.Digest(row).size(), style);
+}
+
+void AppendBlanks(std::string& out, std::size_t count)
+{
+    out.append(count, ' ');
+}
+
 } // namespace
 
 ShortText GroupDigest(const ShortText& text)
@@ -59,25 +99,9 @@ ShortText GroupDigest(const ShortText& text)
 
 std::string DigestCellText(const ListSession& session, std::size_t row, DigestStyle style)
 {
-    if (session.State(row) == RowState::Stopped)
-        return std::string(StoppedText);
-    const std::span<const std::uint8_t> digest = session.Digest(row);
-    if (digest.empty())
-        return {};
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    std::string hex;
-    hex.reserve(2 * digest.size());
-    for (const std::uint8_t byte : digest) {
-        hex += Digits[byte >> 4];
-        hex += Digits[byte & 0x0F];
-    }
-    // Lower case comes before the blocks of four.
-    ShortText shown(hex);
-    if (style.lowerCase)
-        shown = LowerCaseText(shown);
-    if (style.grouped)
-        shown = GroupDigest(shown);
-    return shown.str();
+    std::string text;
+    AppendDigestCell(text, session, row, style);
+    return text;
 }
 
 std::string NameCellText(const ListSession& session, std::size_t row)
@@ -131,7 +155,7 @@ std::string ReportText(const ListSession& session, DigestStyle style, DayNumber 
     const bool results = session.ShowsResults();
     std::size_t longest = 0;
     for (std::size_t row = 0; row < rows; ++row)
-        longest = std::max(longest, DigestCellText(session, row, style).size());
+        longest = std::max(longest, CellLength(session, row, style));
     const auto width = static_cast<std::uint8_t>(std::max(DigestColumnWidth, longest + 2));
 
     std::string text;
@@ -144,10 +168,19 @@ std::string ReportText(const ListSession& session, DigestStyle style, DayNumber 
     addLine(PadText("Hashwerte", width, 'L').str() + (results ? PadText("Ergebnis", ResultColumnWidth, 'L').str() : "") +
             "Dateiname");
     addLine("  ");
-    for (std::size_t row = 0; row < rows; ++row)
-        addLine(PadText(DigestCellText(session, row, style), width, 'L').str() +
-                (results ? PadText(VerdictWord(session.VerdictOf(row)), ResultColumnWidth, 'L').str() : "") +
-                NameCellText(session, row));
+    // Each cell is padded with blanks to its column, as PadText pads it: no
+    // cell is longer than its column.
+    for (std::size_t row = 0; row < rows; ++row) {
+        const std::size_t start = text.size();
+        AppendDigestCell(text, session, row, style);
+        AppendBlanks(text, width - (text.size() - start));
+        if (results) {
+            const std::string_view verdict = VerdictWord(session.VerdictOf(row));
+            text += verdict;
+            AppendBlanks(text, ResultColumnWidth - verdict.size());
+        }
+        addLine(NameCellText(session, row));
+    }
     return text;
 }
 
@@ -190,7 +223,7 @@ std::string CopiedDigests(const ListSession& session, std::span<const std::size_
             continue;
         if (!text.empty())
             text += '\n';
-        text += DigestCellText(session, row, style);
+        AppendDigestCell(text, session, row, style);
     }
     return text;
 }

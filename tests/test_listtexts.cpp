@@ -119,6 +119,26 @@ TEST(DigestCellText, ShowsTheDigestInTheChosenCaseAndBlocks)
     EXPECT_EQ(NoteWord(session.Note(0)), "");
 }
 
+TEST(DigestCellText, IsWhatGroupDigestAndLowerCaseMakeOfTheDigitsForEveryLength)
+{
+    for (std::size_t length = 1; length <= sizeof(DigestBuffer); ++length) {
+        ListSession session;
+        session.AddFiles({{"/d/a", "a"}});
+        FileResult result = Result(0, FileOutcome::Digested, length, 0);
+        for (std::size_t i = 0; i < length; ++i)
+            result.digest[i] = static_cast<std::uint8_t>(i * 37 + 11);
+        Digest(session, {result});
+        const ShortText upper(DigestCellText(session, 0, {}));
+        ASSERT_EQ(upper.size(), 2 * length);
+        for (const DigestStyle style : {DigestStyle{true, false}, DigestStyle{false, true}, DigestStyle{true, true}}) {
+            ShortText expected = style.lowerCase ? LowerCaseText(upper) : upper;
+            if (style.grouped)
+                expected = GroupDigest(expected);
+            EXPECT_EQ(DigestCellText(session, 0, style), expected.view()) << length;
+        }
+    }
+}
+
 TEST(DigestCellText, ASha512DigestGroupedFitsWhole)
 {
     ListSession session;
