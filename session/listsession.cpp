@@ -210,12 +210,21 @@ void ListSession::SwitchRows(HashAlgorithmId algorithm)
 {
     // A digest of the old algorithm is dropped at once: no text may carry it
     // under the new name, not even before the new digests come.
+    bool switched = false;
     for (Row& row : rows_) {
         if (row.algorithm == algorithm)
             continue;
         row.algorithm = algorithm;
         row.state = RowState::Waiting;
         row.digestLength = 0;
+        switched = true;
+    }
+    // Results of a job planned for the old algorithm would land as digests
+    // of the new one: the plan is dropped with them.
+    if (switched) {
+        jobsToCome_.clear();
+        jobRows_.clear();
+        digesting_ = false;
     }
 }
 

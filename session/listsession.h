@@ -151,7 +151,7 @@ public:
     // Compares the digest in `clipboardText` (as DigestInText finds it) with
     // every row; an empty list compares nothing (found stays false). A digest of another length than the chosen algorithm's
     // switches to its algorithm, dropping the digests of the old one (every
-    // row changes); rows not yet digested with it must be digested first
+    // row changes) and a plan running for it; rows not yet digested with it must be digested first
     // (see PasteOutcome). A check's expectations are dropped.
     PasteOutcome ComparePasted(std::string_view clipboardText);
 
@@ -164,7 +164,8 @@ public:
     // another algorithm could only be shown under a name that is not its
     // own, and a verdict about digests no longer shown would say nothing.
     // The rows' digests of the old algorithm are dropped at once (every row
-    // changes). True when rows must be digested anew (PlanDigests); false
+    // changes), and so is a plan running for it (the engine's job is to be
+    // stopped: no result of it is taken any more). True when rows must be digested anew (PlanDigests); false
     // when the algorithm was chosen already or the list is empty.
     bool ChooseAlgorithm(HashAlgorithmId algorithm);
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -405,6 +407,43 @@ TEST(ListSession, ChoosingAnotherAlgorithmAfterACheckDigestsEveryRowAnewWithIt)
     EXPECT_EQ(job->algorithm, SHA1AlgorithmId);
     EXPECT_EQ(job->files.size(), 2u);
     EXPECT_FALSE(session.NextJob());
+}
+
+TEST(ListSession, ASwitchWhileDigestingTakesNoResultOfTheOldAlgorithm)
+{
+    ListSession session;
+    session.AddFiles({{"/d/a", "a"}, {"/d/b", "b"}});
+    session.PlanDigests();
+    ASSERT_TRUE(session.NextJob());
+    ASSERT_TRUE(session.ChooseAlgorithm(SHA1AlgorithmId));
+    EXPECT_FALSE(session.Digesting());
+    const FileResult md5[] = {Result(0, FileOutcome::Digested, 16, 1)};
+    EXPECT_TRUE(session.ApplyResults(md5).Empty());
+    EXPECT_FALSE(session.HasDigest(0));
+    EXPECT_FALSE(session.NextJob());
+
+    session.PlanDigests();
+    ASSERT_TRUE(session.NextJob());
+    ASSERT_TRUE(session.ComparePasted(std::string(64, 'a')).switched);
+    const FileResult sha1[] = {Result(1, FileOutcome::Digested, 20, 1)};
+    EXPECT_TRUE(session.ApplyResults(sha1).Empty());
+    EXPECT_FALSE(session.HasDigest(1));
+}
+
+TEST(ListSession, ALongerDigestThanTheRowsFirstAlgorithmGivesIsKeptWhole)
+{
+    ListSession session;
+    session.AddFiles({{"/d/a", "a"}, {"/d/b", "b"}});
+    session.ChooseAlgorithm(SHA512AlgorithmId);
+    session.PlanDigests();
+    ASSERT_TRUE(session.NextJob());
+    const FileResult results[] = {Result(0, FileOutcome::Digested, 64, 0xE1), Result(1, FileOutcome::Digested, 64, 0xE2)};
+    session.ApplyResults(results);
+    ASSERT_EQ(session.Digest(0).size(), 64u);
+    EXPECT_TRUE(std::ranges::all_of(session.Digest(0), [](std::uint8_t byte) { return byte == 0xE1; }));
+    EXPECT_TRUE(std::ranges::all_of(session.Digest(1), [](std::uint8_t byte) { return byte == 0xE2; }));
+    EXPECT_EQ(session.Path(1), "/d/b");
+    EXPECT_EQ(session.Name(0), "a");
 }
 
 TEST(ListSession, ChoosingTheSameAlgorithmOrOneForAnEmptyListDigestsNothing)
