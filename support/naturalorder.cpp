@@ -1,5 +1,6 @@
 #include "naturalorder.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -60,6 +61,10 @@ public:
             digits = text_.substr(start, end - start);
             at_ = end;
             return NumberKey;
+        }
+        if (lead < 0x80) {
+            ++at_;
+            return lead >= 'A' && lead <= 'Z' ? lead + ('a' - 'A') : lead;
         }
         const char32_t c = Decode();
         if (c >= StrayByteKey)
@@ -137,7 +142,16 @@ int Sign(int value)
 
 int NaturalCompare(std::string_view a, std::string_view b)
 {
-    Keys left(a), right(b);
+    // Names sorted together mostly share a long start ("Urlaub/2024/bild "):
+    // its keys are the same on both sides, up to the start of the character
+    // or the run of digits the first differing byte belongs to.
+    std::size_t same = static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+    auto continues = [](std::string_view text, std::size_t at) {
+        return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+    };
+    while (same > 0 && (continues(a, same) || continues(b, same) || (a[same - 1] >= '0' && a[same - 1] <= '9')))
+        --same;
+    Keys left(a.substr(same)), right(b.substr(same));
     while (!left.AtEnd() && !right.AtEnd()) {
         std::string_view leftDigits, rightDigits;
         const std::uint32_t leftKey = left.Next(leftDigits);
