@@ -18,6 +18,12 @@
 // Names are the bytes the system spells them with (UTF-8 where the file
 // system is, anything else kept as it is), so every text built from a row
 // names the file it was listed for.
+//
+// The work goes: rows come (AddFiles then ListingDone; or StartCheck,
+// AddChecksumEntries for each batch, EndChecksumRead); PlanDigests; then for
+// each job NextJob, the engine started on its files, ApplyResults for every
+// batch of results, and on the engine's end NextJob again until it gives
+// none. Stop at any time. Each call that changes rows says which (RowSpan).
 
 #include "engine/checksumreader.h"
 #include "engine/filegathering.h"
@@ -149,10 +155,11 @@ public:
     // ---- A pasted digest ---------------------------------------------------
 
     // Compares the digest in `clipboardText` (as DigestInText finds it) with
-    // every row; an empty list compares nothing (found stays false). A digest of another length than the chosen algorithm's
-    // switches to its algorithm, dropping the digests of the old one (every
-    // row changes) and a plan running for it; rows not yet digested with it must be digested first
-    // (see PasteOutcome). A check's expectations are dropped.
+    // every row; an empty list compares nothing (found stays false). A
+    // digest of another length than the chosen algorithm's switches to its
+    // algorithm, dropping the digests of the old one (every row changes) and
+    // a plan running for it; rows not yet digested with it must be digested
+    // first (see PasteOutcome). A check's expectations are dropped.
     PasteOutcome ComparePasted(std::string_view clipboardText);
 
     // ---- The algorithm -----------------------------------------------------
@@ -165,8 +172,9 @@ public:
     // own, and a verdict about digests no longer shown would say nothing.
     // The rows' digests of the old algorithm are dropped at once (every row
     // changes), and so is a plan running for it (the engine's job is to be
-    // stopped: no result of it is taken any more). True when rows must be digested anew (PlanDigests); false
-    // when the algorithm was chosen already or the list is empty.
+    // stopped: no result of it is taken any more). True when rows must be
+    // digested anew (PlanDigests); false when the algorithm was chosen
+    // already or the list is empty.
     bool ChooseAlgorithm(HashAlgorithmId algorithm);
 
     // ---- The job plan ------------------------------------------------------
