@@ -79,10 +79,13 @@ RowSpan ListSession::ListingDone()
             std::map<std::string_view, std::vector<std::uint32_t>> sameName;
             for (std::size_t i = begin; i < end; ++i)
                 sameName[Name(byName[i].second)].push_back(byName[i].second);
-            for (auto& [name, group] : sameName) {
+            // Plain references, not structured bindings: lambdas below
+            // capture them, which not every compiler of C++20 allows.
+            for (auto& named : sameName) {
+                std::vector<std::uint32_t>& group = named.second;
                 // Each round shows one more part of the paths; a row whose
                 // text no other row of its group shares keeps it.
-                std::size_t parts = PartsOf(name);
+                std::size_t parts = PartsOf(named.first);
                 while (group.size() > 1) {
                     const bool onePath = std::all_of(group.begin(), group.end(), [&](std::uint32_t row) {
                         return Path(row) == Path(group.front());
@@ -94,7 +97,9 @@ RowSpan ListSession::ListingDone()
                     for (const std::uint32_t row : group)
                         byText[TrailingParts(Path(row), parts)].push_back(row);
                     std::vector<std::uint32_t> undecided;
-                    for (auto& [text, rows] : byText) {
+                    for (auto& told : byText) {
+                        const std::string_view text = told.first;
+                        const std::vector<std::uint32_t>& rows = told.second;
                         const bool alone = rows.size() == 1 || std::all_of(rows.begin(), rows.end(), [&](std::uint32_t row) {
                                                return Path(row) == Path(rows.front());
                                            });
