@@ -91,6 +91,8 @@ struct RowSpan {
     std::size_t first = 0;
     std::size_t count = 0;
     bool Empty() const { return count == 0; }
+    // Grows the span to take in `row`.
+    void Include(std::size_t row);
     friend bool operator==(const RowSpan&, const RowSpan&) = default;
 };
 

@@ -61,13 +61,7 @@ RowSpan ListSession::ListingDone()
             return;
         row.nameApart = false;
         row.nameLength = static_cast<std::uint32_t>(shown.size());
-        if (changed.Empty()) {
-            changed = {index, 1};
-        } else {
-            const std::size_t last = std::max<std::size_t>(changed.first + changed.count - 1, index);
-            changed.first = std::min<std::size_t>(changed.first, index);
-            changed.count = last - changed.first + 1;
-        }
+        changed.Include(index);
     };
 
     for (std::size_t begin = 0; begin < byName.size();) {
