@@ -95,8 +95,13 @@ const HashAlgorithm* HashAlgorithmOfId(HashAlgorithmId id)
 {
     for (const HashAlgorithm& algorithm : Catalogue)
         if (algorithm.Id == id)
-            return algorithm.Id >= HashRegistrySlots || HashRegistry[algorithm.Id] ? &algorithm : nullptr;
+            return &algorithm;
     return nullptr;
+}
+
+bool HashAlgorithmReady(const HashAlgorithm& algorithm)
+{
+    return algorithm.Id >= HashRegistrySlots || HashRegistry[algorithm.Id] != nullptr;
 }
 
 const HashAlgorithm* HashAlgorithmNamed(std::string_view name)

@@ -171,10 +171,18 @@ PasteOutcome ListSession::ComparePasted(std::string_view clipboardText)
 {
     if (rows_.empty())
         return {};
-    const std::string hex = DigestInText(clipboardText);
-    const HashAlgorithmId pastedAlgorithm = AlgorithmOfDigestLength(hex.size() / 2);
+    const FoundDigest found = DigestInText(clipboardText);
+    if (found.kind == FoundDigestKind::Several) {
+        PasteOutcome several;
+        several.several = true;
+        return several;
+    }
+    const std::string& hex = found.hex;
+    const HashAlgorithmId pastedAlgorithm = hex.size() / 2 == DigestLengthOf(algorithm_)
+                                                ? algorithm_
+                                                : AlgorithmOfDigestLength(hex.size() / 2);
     ChecksumEntry pasted;
-    if (pastedAlgorithm == 0 || !ReadHexDigest(hex, pasted))
+    if (found.kind != FoundDigestKind::One || pastedAlgorithm == 0 || !ReadHexDigest(hex, pasted))
         return {};
     LeaveComparison();
     mode_ = ListMode::Pasted;

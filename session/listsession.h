@@ -113,6 +113,7 @@ enum class CheckListing : std::uint8_t {
 // What a pasted text did to the list.
 struct PasteOutcome {
     bool found = false;         // the text held a digest of a known length; else nothing changed
+    bool several = false;       // it held different digests: none is guessed at, nothing changed
     bool switched = false;      // the digest is of another algorithm than the chosen one, which now is its
     bool digestsNeeded = false; // rows must be digested (anew) before they can be compared: PlanDigests
 };
@@ -158,8 +159,9 @@ public:
 
     // Compares the digest in `clipboardText` (as DigestInText finds it) with
     // every row; an empty list compares nothing (found stays false). A
-    // digest of another length than the chosen algorithm's switches to its
-    // algorithm, dropping the digests of the old one (every row changes) and
+    // digest of the chosen algorithm's length is taken as the chosen one's
+    // (several algorithms share a length); one of another length switches to
+    // the first algorithm of that length, dropping the digests of the old one (every row changes) and
     // a plan running for it; rows not yet digested with it must be digested
     // first (see PasteOutcome). A check's expectations are dropped.
     PasteOutcome ComparePasted(std::string_view clipboardText);
