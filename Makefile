@@ -10,7 +10,7 @@ SUDO       := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PACKAGES := cmake make g++ pkg-config \
             qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libssl-dev \
-            openssl coreutils xvfb xauth fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra \
+            openssl coreutils b3sum xvfb xauth fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra \
             librsvg2-bin desktop-file-utils appstream groff-base fontconfig
 
 # Extra packages of `make fuzz` (clang's libFuzzer) and `make check-memory`.
