@@ -1,7 +1,6 @@
 // BLAKE3 on AVX-512: sixteen inputs in the lanes of 512-bit registers. Each
 // rotation is one vprold, and the 32 registers hold the sixteen state words
-// with the sixteen message words of the block. The message words are
-// gathered across the inputs, one vpgatherdd per word.
+// with the sixteen message words of the block.
 #include "x86blocks.h"
 
 #if X86_AVX512_LANE_FUNCTION
@@ -35,12 +34,36 @@ struct Avx512Lanes {
     VECTOR_TARGET static V Set1(std::uint32_t w) { return _mm512_set1_epi32(static_cast<int>(w)); }
     VECTOR_TARGET static V Load(const std::uint32_t* p) { return _mm512_loadu_si512(p); }
     VECTOR_TARGET static void Store(std::uint32_t* p, V x) { _mm512_storeu_si512(p, x); }
+    // The block of each input in a register, then a 16 x 16 transpose of
+    // the words: pairs of words, of doublewords, then the 128-bit quarters.
+    // 64 shuffles cost less than sixteen gathers of sixteen loads each.
     VECTOR_TARGET static void LoadMessage(const std::uint8_t* block, std::size_t stride, V m[16])
     {
-        const V lanes = _mm512_mullo_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
-            _mm512_set1_epi32(static_cast<int>(stride)));
-        for (int j = 0; j < 16; ++j)
-            m[j] = _mm512_i32gather_epi32(lanes, block + 4 * j, 1);
+        V r[16], t[16];
+        for (int i = 0; i < 16; ++i)
+            r[i] = _mm512_loadu_si512(block + i * stride);
+        for (int i = 0; i < 16; i += 2) {
+            t[i] = _mm512_unpacklo_epi32(r[i], r[i + 1]);
+            t[i + 1] = _mm512_unpackhi_epi32(r[i], r[i + 1]);
+        }
+        // u[4g + w]: in quarter k, word 4k + w of inputs 4g to 4g + 3.
+        V u[16];
+        for (int g = 0; g < 4; ++g) {
+            u[4 * g] = _mm512_unpacklo_epi64(t[4 * g], t[4 * g + 2]);
+            u[4 * g + 1] = _mm512_unpackhi_epi64(t[4 * g], t[4 * g + 2]);
+            u[4 * g + 2] = _mm512_unpacklo_epi64(t[4 * g + 1], t[4 * g + 3]);
+            u[4 * g + 3] = _mm512_unpackhi_epi64(t[4 * g + 1], t[4 * g + 3]);
+        }
+        for (int w = 0; w < 4; ++w) {
+            const V x0 = _mm512_shuffle_i32x4(u[w], u[4 + w], 0x44);
+            const V x1 = _mm512_shuffle_i32x4(u[w], u[4 + w], 0xEE);
+            const V x2 = _mm512_shuffle_i32x4(u[8 + w], u[12 + w], 0x44);
+            const V x3 = _mm512_shuffle_i32x4(u[8 + w], u[12 + w], 0xEE);
+            m[w] = _mm512_shuffle_i32x4(x0, x2, 0x88);
+            m[4 + w] = _mm512_shuffle_i32x4(x0, x2, 0xDD);
+            m[8 + w] = _mm512_shuffle_i32x4(x1, x3, 0x88);
+            m[12 + w] = _mm512_shuffle_i32x4(x1, x3, 0xDD);
+        }
     }
 };
 
