@@ -89,7 +89,8 @@ bench: build
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := fuzz_text_helpers fuzz_shorttext fuzz_group_digest fuzz_pad_number \
-                fuzz_date_time fuzz_pathparts fuzz_hash fuzz_checksumfile fuzz_md5lanes
+                fuzz_date_time fuzz_pathparts fuzz_hash fuzz_checksumfile fuzz_md5lanes \
+                fuzz_blake2b fuzz_blake3 fuzz_sha3
 
 fuzz:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"

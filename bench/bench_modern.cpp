@@ -71,13 +71,13 @@ double WallSeconds()
 constexpr std::size_t FileBytes = std::size_t{1} << 30;
 constexpr int FileRounds = 5;
 
-// The 1 GiB file, written once (in the build folder's bench-files, which
-// make bench cleans up) and read once so it is cached.
+// The 1 GiB file, written once into the temporary folder when the first case
+// needs it and removed when the program ends.
 const std::string& BigFile()
 {
     static const std::string path = [] {
-        std::filesystem::create_directories("bench-files");
-        const std::string name = "bench-files/modern-1GiB.bin";
+        const std::string name = (std::filesystem::temp_directory_path() / "md5hashwerte-bench-1GiB.bin").string();
+        std::atexit([] { std::filesystem::remove(BigFile()); });
         std::vector<std::uint8_t> piece(1 << 20);
         std::FILE* out = std::fopen(name.c_str(), "wb");
         for (std::size_t at = 0; at < FileBytes; at += piece.size()) {
