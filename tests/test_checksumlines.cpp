@@ -3,6 +3,9 @@
 // this program writes, read by the same reader.
 
 #include "engine/checksumlines.h"
+#include "hash/blake2b.h"
+#include "hash/blake3.h"
+#include "hash/sha3.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"upper case digest", "0CC175B9C0F1B6A831C399E269772661  a", MD5AlgorithmId, Md5A, "a"},
         ReadCase{"blanks in and around a name", Md5A + "   two  blanks ", MD5AlgorithmId, Md5A, " two  blanks "},
         ReadCase{"sha512sum --tag", "SHA512 (a b) = " + Sha512A, SHA512AlgorithmId, Sha512A, "a b"},
+        ReadCase{"b2sum --tag", "BLAKE2b (a b) = " + Sha512A, BLAKE2bAlgorithmId, Sha512A, "a b"},
+        ReadCase{"BLAKE3 tag", "BLAKE3 (a) = " + Sha256A, BLAKE3AlgorithmId, Sha256A, "a"},
+        ReadCase{"SHA3-256 tag", "SHA3-256 (a) = " + Sha256A, SHA3_256AlgorithmId, Sha256A, "a"},
         ReadCase{"sha512sum --tag newline", "\\SHA512 (new\\nline) = " + Sha512A, SHA512AlgorithmId, Sha512A,
                  "new\nline"},
         ReadCase{"cksum -a sha256", "SHA256 (*star) = " + Sha256A, SHA256AlgorithmId, Sha256A, "*star"},
@@ -104,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectCase{"escape at the end", "\\" + Md5A + "  a\\", LineKind::NotUnderstood},
                       RejectCase{"NUL in the name", Md5A + std::string("  a\0b", 5), LineKind::NotUnderstood},
                       RejectCase{"tag and length differ", "SHA256 (a) = " + Md5A, LineKind::NotUnderstood},
-                      RejectCase{"unknown tag", "BLAKE2b (a) = " + Sha512A, LineKind::NotUnderstood},
+                      RejectCase{"unknown tag", "WHIRLPOOL (a) = " + Sha512A, LineKind::NotUnderstood},
                       RejectCase{"lower-case tag", "sha256 (a) = " + Sha256A, LineKind::NotUnderstood},
                       RejectCase{"tag without name", "MD5 () = " + Md5A, LineKind::NotUnderstood},
                       RejectCase{"prose", "Prüfsummen für die Version 12", LineKind::NotUnderstood}),
