@@ -62,7 +62,9 @@ void ChecksumParser::Line(std::string_view line)
         report_ = true;
     if (report_ && ReportLine(text))
         return;
-    const ChecksumLine read = ReadChecksumLine(text);
+    ChecksumLine read = ReadChecksumLine(text);
+    if (read.kind == LineKind::Entry && !read.tagged)
+        read.entry.algorithm = untagged_.Resolve(read.entry.digestLength);
     if (read.kind == LineKind::Entry)
         content_.entries.push_back(read.entry);
     else if (read.kind == LineKind::NotUnderstood)
@@ -92,7 +94,7 @@ bool ChecksumParser::ReportLine(std::string_view line)
         if (c != ' ')
             hex += c;
     ChecksumEntry entry;
-    if (!ReadHexDigest(hex, entry) || (entry.algorithm = AlgorithmOfDigestLength(entry.digestLength)) == 0)
+    if (!ReadHexDigest(hex, entry) || (entry.algorithm = untagged_.Resolve(entry.digestLength)) == 0)
         return false;
     entry.name.assign(line.substr(nameColumn_));
     if (entry.name.find('\0') != std::string::npos)
@@ -101,9 +103,9 @@ bool ChecksumParser::ReportLine(std::string_view line)
     return true;
 }
 
-ChecksumFileContent ParseChecksumText(std::string_view text)
+ChecksumFileContent ParseChecksumText(std::string_view text, UntaggedDigests untagged)
 {
-    ChecksumParser parser;
+    ChecksumParser parser(untagged);
     parser.Feed(text);
     return parser.Finish();
 }
@@ -126,14 +128,14 @@ bool FeedChecksumFile(const DigestFile& file, FileReadFunction read, ChecksumPar
     }
 }
 
-ChecksumFileRead ReadChecksumFile(const std::string& utf8Name)
+ChecksumFileRead ReadChecksumFile(const std::string& utf8Name, HashAlgorithmId chosen)
 {
     ChecksumFileRead read;
     DigestFile file;
     read.open = file.Open(utf8Name);
     if (read.open != OpenResult::Opened)
         return read;
-    ChecksumParser parser;
+    ChecksumParser parser({AlgorithmOfChecksumFileName(utf8Name), chosen});
     read.complete = FeedChecksumFile(file, SystemFileRead, parser, [](std::uint64_t) { return true; });
     read.content = parser.Finish();
     return read;

@@ -149,6 +149,39 @@ TEST(AlgorithmOfTag, NamesInEitherCase)
     EXPECT_EQ(AlgorithmOfTag(""), 0);
 }
 
+TEST(AlgorithmOfChecksumFileName, ExtensionsAndSumsNamesAsTheToolsWriteThem)
+{
+    const struct {
+        const char* name;
+        HashAlgorithmId algorithm;
+    } cases[] = {
+        {"B3SUMS", BLAKE3AlgorithmId},           {"dir/release.b3", BLAKE3AlgorithmId},
+        {"x.blake3", BLAKE3AlgorithmId},         {"C:\\sums\\B2SUMS", BLAKE2bAlgorithmId},
+        {"a.b2", BLAKE2bAlgorithmId},            {"a.SHA3-256", SHA3_256AlgorithmId},
+        {"a.sha3-512", SHA3_512AlgorithmId},     {"SHA256SUMS", SHA256AlgorithmId},
+        {"sha512sums", SHA512AlgorithmId},       {"files.md5", MD5AlgorithmId},
+        {"SUMS", 0},                             {"notes.txt", 0},
+        {".b3", 0},                              {"b3.d/SUMS", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AlgorithmOfChecksumFileName(c.name), c.algorithm) << c.name;
+}
+
+// A digest's length alone gives SHA-256 or SHA-512 as before; the file's
+// name comes first, then the chosen algorithm, each only where its length
+// is the digest's.
+TEST(UntaggedDigests, TellsByFileNameThenByChoiceThenByLength)
+{
+    EXPECT_EQ((UntaggedDigests{}).Resolve(32), SHA256AlgorithmId);
+    EXPECT_EQ((UntaggedDigests{}).Resolve(64), SHA512AlgorithmId);
+    EXPECT_EQ((UntaggedDigests{BLAKE3AlgorithmId, SHA3_256AlgorithmId}).Resolve(32), BLAKE3AlgorithmId);
+    EXPECT_EQ((UntaggedDigests{0, SHA3_256AlgorithmId}).Resolve(32), SHA3_256AlgorithmId);
+    EXPECT_EQ((UntaggedDigests{BLAKE2bAlgorithmId, SHA3_256AlgorithmId}).Resolve(32), SHA3_256AlgorithmId);
+    EXPECT_EQ((UntaggedDigests{BLAKE2bAlgorithmId, SHA3_256AlgorithmId}).Resolve(64), BLAKE2bAlgorithmId);
+    EXPECT_EQ((UntaggedDigests{BLAKE3AlgorithmId, MD5AlgorithmId}).Resolve(16), MD5AlgorithmId);
+    EXPECT_EQ((UntaggedDigests{BLAKE3AlgorithmId, BLAKE3AlgorithmId}).Resolve(20), SHA1AlgorithmId);
+}
+
 TEST(DigestInText, FindsTheDigestAmongOtherText)
 {
     const struct {
