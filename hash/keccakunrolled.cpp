@@ -1,5 +1,7 @@
 #include "keccakpermutation.h"
 
+#include "x86blocks.h"
+
 
 #include <bit>
 
@@ -80,9 +82,7 @@ namespace {
         e[24] = b4 ^ (~b0 & b1);                                                                                 \
     } while (false)
 
-} // namespace
-
-void KeccakPermuteUnrolled(std::uint64_t lanes[25])
+inline __attribute__((always_inline)) void Permute(std::uint64_t lanes[25])
 {
     const auto& rc = KeccakRoundConstants();
     std::uint64_t a[25], e[25];
@@ -95,5 +95,22 @@ void KeccakPermuteUnrolled(std::uint64_t lanes[25])
     for (int i = 0; i < 25; ++i)
         lanes[i] = a[i];
 }
+
+} // namespace
+
+void KeccakPermuteUnrolled(std::uint64_t lanes[25])
+{
+    Permute(lanes);
+}
+
+#if X86_AVX2_BLOCK_FUNCTION
+// The same rounds where BMI1's andn gives chi's ~b & c in one instruction and
+// BMI2's rorx rotates into another register: far fewer moves between the
+// fifty lanes and the sixteen registers.
+__attribute__((target("bmi,bmi2"))) void KeccakPermuteBmi(std::uint64_t lanes[25])
+{
+    Permute(lanes);
+}
+#endif
 
 #undef KECCAK_ROUND

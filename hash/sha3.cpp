@@ -3,6 +3,7 @@
 #include "byteorder.h"
 #include "blockfunctions.h"
 #include "keccakpermutation.h"
+#include "x86blocks.h"
 
 #include <array>
 #include <bit>
@@ -177,6 +178,10 @@ void ChooseSHA3BlockFunction(BlockFunctions choice)
     permutation = {KeccakPermutePortable, "portable"};
     if (choice == BlockFunctions::Fastest)
         permutation = {KeccakPermuteUnrolled, "unrolled"};
+#if X86_AVX2_BLOCK_FUNCTION
+    if (choice == BlockFunctions::Fastest && ProcessorHasAvx2() && __builtin_cpu_supports("bmi"))
+        permutation = {KeccakPermuteBmi, "BMI"};
+#endif
 }
 
 const char* SHA3BlockFunctionName()

@@ -71,6 +71,9 @@ bool ProcessorHasAvx2();
 void SHA512BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
 void BLAKE2bCompressAvx2(std::uint64_t h[8], const std::uint8_t* block, const std::uint64_t t[2], bool last);
 extern const BLAKE3LaneFunction BLAKE3LanesAvx2;
+// Keccak-f[1600] on BMI1 and BMI2: may run where ProcessorHasAvx2 and the
+// processor reports BMI1.
+void KeccakPermuteBmi(std::uint64_t lanes[25]);
 extern const MD5LaneKernel MD5LanesAvx2;
 
 #endif

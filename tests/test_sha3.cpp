@@ -3,6 +3,7 @@
 #include "hash/hashunits.h"
 #include "hash/keccakpermutation.h"
 #include "hash/sha3.h"
+#include "hash/x86blocks.h"
 
 #include <set>
 
@@ -158,11 +159,26 @@ TEST(KeccakPermutations, UnrolledAgreesWithPortable)
             portable[i] = portable[i] << 8 | bytes[8 * i + k];
         unrolled[i] = portable[i];
     }
+    std::uint64_t bmi[25];
+    std::copy(portable, portable + 25, bmi);
+#if X86_AVX2_BLOCK_FUNCTION
+    const bool hasBmi = ProcessorHasAvx2() && __builtin_cpu_supports("bmi");
+#else
+    const bool hasBmi = false;
+#endif
     for (int turn = 0; turn < 3; ++turn) {
         KeccakPermutePortable(portable);
         KeccakPermuteUnrolled(unrolled);
         ASSERT_TRUE(std::equal(portable, portable + 25, unrolled)) << "turn " << turn;
+#if X86_AVX2_BLOCK_FUNCTION
+        if (hasBmi) {
+            KeccakPermuteBmi(bmi);
+            ASSERT_TRUE(std::equal(portable, portable + 25, bmi)) << "BMI, turn " << turn;
+        }
+#endif
     }
+    if (!hasBmi)
+        GTEST_SKIP() << "this processor has no BMI";
 }
 
 class Sha3Tool : public TempFolderTest {};
