@@ -22,6 +22,9 @@
 
 namespace {
 
+// How far ahead of the block in work each input is fetched.
+constexpr std::size_t PrefetchAhead = 512;
+
 struct Avx512Lanes {
     using V = __m512i;
     static constexpr std::size_t Width = 16;
@@ -40,8 +43,13 @@ struct Avx512Lanes {
     VECTOR_TARGET static void LoadMessage(const std::uint8_t* block, std::size_t stride, V m[16])
     {
         V r[16], t[16];
-        for (int i = 0; i < 16; ++i)
+        for (int i = 0; i < 16; ++i) {
             r[i] = _mm512_loadu_si512(block + i * stride);
+            // Sixteen inputs 1 KiB apart are sixteen streams, more than the
+            // processor's prefetcher follows: each is fetched ahead here.
+            // A prefetch past the inputs' end never faults.
+            _mm_prefetch(reinterpret_cast<const char*>(block + i * stride + PrefetchAhead), _MM_HINT_T0);
+        }
         for (int i = 0; i < 16; i += 2) {
             t[i] = _mm512_unpacklo_epi32(r[i], r[i + 1]);
             t[i + 1] = _mm512_unpackhi_epi32(r[i], r[i + 1]);
