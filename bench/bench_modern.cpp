@@ -77,7 +77,6 @@ const std::string& BigFile()
 {
     static const std::string path = [] {
         const std::string name = (std::filesystem::temp_directory_path() / "md5hashwerte-bench-1GiB.bin").string();
-        std::atexit([] { std::filesystem::remove(BigFile()); });
         std::vector<std::uint8_t> piece(1 << 20);
         std::FILE* out = std::fopen(name.c_str(), "wb");
         for (std::size_t at = 0; at < FileBytes; at += piece.size()) {
@@ -88,6 +87,9 @@ const std::string& BigFile()
         std::fclose(out);
         return name;
     }();
+    // Registered once the name exists, so it runs before the name is gone.
+    static const bool removedAtExit = std::atexit([] { std::filesystem::remove(BigFile()); }) == 0;
+    (void)removedAtExit;
     return path;
 }
 
