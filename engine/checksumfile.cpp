@@ -67,6 +67,8 @@ void ChecksumParser::Line(std::string_view line)
     if (report_ && ReportLine(text))
         return;
     ChecksumLine read = ReadChecksumLine(text);
+    if (read.kind == LineKind::Entry && !read.tagged)
+        read.entry.algorithm = untagged_.Resolve(read.entry.digestLength);
     // md5sum writes a name's bytes as they are; on a system that names files
     // by bytes, those name the file where one of them is there.
     if (read.kind == LineKind::Entry && bytesNameHeld_ && text != line) {
@@ -103,7 +105,7 @@ bool ChecksumParser::ReportLine(std::string_view line)
         if (c != ' ')
             hex += c;
     ChecksumEntry entry;
-    if (!ReadHexDigest(hex, entry) || (entry.algorithm = AlgorithmOfDigestLength(entry.digestLength)) == 0)
+    if (!ReadHexDigest(hex, entry) || (entry.algorithm = untagged_.Resolve(entry.digestLength)) == 0)
         return false;
     // The report shows each name with escapes (a control character, a byte
     // that is no UTF-8, an invisible or direction-turning character, a
@@ -132,9 +134,9 @@ std::function<bool(const std::string&)> ChecksumNamesBeside(const std::string& u
 #endif
 }
 
-ChecksumFileContent ParseChecksumText(std::string_view text)
+ChecksumFileContent ParseChecksumText(std::string_view text, UntaggedDigests untagged)
 {
-    ChecksumParser parser;
+    ChecksumParser parser(untagged);
     parser.Feed(text);
     return parser.Finish();
 }
@@ -157,14 +159,14 @@ bool FeedChecksumFile(const DigestFile& file, FileReadFunction read, ChecksumPar
     }
 }
 
-ChecksumFileRead ReadChecksumFile(const std::string& utf8Name)
+ChecksumFileRead ReadChecksumFile(const std::string& utf8Name, HashAlgorithmId chosen)
 {
     ChecksumFileRead read;
     DigestFile file;
     read.open = file.Open(utf8Name);
     if (read.open != OpenResult::Opened)
         return read;
-    ChecksumParser parser;
+    ChecksumParser parser({AlgorithmOfChecksumFileName(utf8Name), chosen});
     parser.TakeBytesNames(ChecksumNamesBeside(utf8Name));
     read.complete = FeedChecksumFile(file, SystemFileRead, parser, [](std::uint64_t) { return true; });
     read.content = parser.Finish();

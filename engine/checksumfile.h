@@ -38,6 +38,8 @@ struct ChecksumFileContent {
 // Reads a checksum file piece by piece, as it arrives.
 class ChecksumParser {
 public:
+    // `untagged` tells the algorithm of lines without a tag.
+    explicit ChecksumParser(UntaggedDigests untagged = {}) : untagged_(untagged) {}
     void Feed(std::string_view bytes);
     // The entries read since the last call (or the start), handed over so
     // the parser keeps none of them; lines counted stay counted.
@@ -55,6 +57,7 @@ private:
     void Line(std::string_view line);
     bool ReportLine(std::string_view line);
 
+    UntaggedDigests untagged_;
     ChecksumFileContent content_;
     std::string pending_;
     bool overlong_ = false;
@@ -71,7 +74,7 @@ private:
 std::function<bool(const std::string&)> ChecksumNamesBeside(const std::string& utf8Name);
 
 // The entries of a whole text.
-ChecksumFileContent ParseChecksumText(std::string_view text);
+ChecksumFileContent ParseChecksumText(std::string_view text, UntaggedDigests untagged = {});
 
 struct ChecksumFileRead {
     OpenResult open = OpenResult::Opened; // why the file did not open
@@ -91,4 +94,5 @@ bool FeedChecksumFile(const DigestFile& file, FileReadFunction read, ChecksumPar
 
 // Opens `utf8Name` with the digesting rules (plain disk files only, never
 // waiting on a FIFO or device) and reads it whole, entries and all.
-ChecksumFileRead ReadChecksumFile(const std::string& utf8Name);
+// Lines without a tag are told by the file's name, then by `chosen`.
+ChecksumFileRead ReadChecksumFile(const std::string& utf8Name, HashAlgorithmId chosen = 0);

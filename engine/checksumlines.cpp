@@ -175,6 +175,37 @@ HashAlgorithmId AlgorithmOfDigestLength(std::size_t bytes)
     return 0;
 }
 
+HashAlgorithmId AlgorithmOfChecksumFileName(std::string_view utf8Name)
+{
+    const std::size_t slash = utf8Name.find_last_of("/\\");
+    const std::string_view base = slash == std::string_view::npos ? utf8Name : utf8Name.substr(slash + 1);
+    const std::size_t dot = base.rfind('.');
+    if (dot != std::string_view::npos && dot > 0) {
+        if (const HashAlgorithm* algorithm = HashAlgorithmOfText(base.substr(dot + 1)))
+            return algorithm->Id;
+    }
+    constexpr std::string_view Sums = "SUMS";
+    if (base.size() > Sums.size()) {
+        const std::string_view end = base.substr(base.size() - Sums.size());
+        bool sums = true;
+        for (std::size_t i = 0; i < Sums.size(); ++i)
+            sums = sums && (end[i] == Sums[i] || end[i] == Sums[i] - 'A' + 'a');
+        if (sums) {
+            if (const HashAlgorithm* algorithm = HashAlgorithmOfText(base.substr(0, base.size() - Sums.size())))
+                return algorithm->Id;
+        }
+    }
+    return 0;
+}
+
+HashAlgorithmId UntaggedDigests::Resolve(std::size_t digestLength) const
+{
+    for (const HashAlgorithmId preferred : {byFileName, chosen})
+        if (preferred != 0 && DigestLengthOf(preferred) == digestLength)
+            return preferred;
+    return AlgorithmOfDigestLength(digestLength);
+}
+
 std::size_t DigestLengthOf(HashAlgorithmId algorithm)
 {
     for (const HashAlgorithm& known : HashCatalogue())
@@ -214,8 +245,12 @@ ChecksumLine ReadChecksumLine(std::string_view line)
     const bool escaped = line.front() == '\\';
     if (escaped)
         line.remove_prefix(1);
-    if (ReadTagLine(line, escaped, result.entry) || ReadGnuLine(line, escaped, result.entry))
+    if (ReadTagLine(line, escaped, result.entry)) {
         result.kind = LineKind::Entry;
+        result.tagged = true;
+    } else if (ReadGnuLine(line, escaped, result.entry)) {
+        result.kind = LineKind::Entry;
+    }
     else
         result.entry = {};
     return result;

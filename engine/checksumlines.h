@@ -37,11 +37,27 @@ enum class LineKind {
 struct ChecksumLine {
     LineKind kind = LineKind::NotUnderstood;
     ChecksumEntry entry;
+    bool tagged = false; // the algorithm came from a BSD tag, not from the digest's length
 };
 
 // The first algorithm of the catalogue whose digest has `bytes` bytes (16,
 // 20, 28, 32, 48, 64 give MD5 and the SHA family); 0 for any other length.
 HashAlgorithmId AlgorithmOfDigestLength(std::size_t bytes);
+
+// The algorithm a checksum file's name stands for: its extension ("x.b3",
+// "x.sha3-256", "x.blake3") or a name "<EXTENSION>SUMS" ("B3SUMS",
+// "SHA256SUMS"), in any case, folders before it passed over; 0 for none.
+HashAlgorithmId AlgorithmOfChecksumFileName(std::string_view utf8Name);
+
+// Which algorithm a line without a tag means, where more than one has its
+// digest's length (SHA-256, SHA3-256 and BLAKE3 all have 32 bytes): the one
+// the checksum file's name stands for, then the one chosen in the window,
+// else the first of the catalogue with that length.
+struct UntaggedDigests {
+    HashAlgorithmId byFileName = 0;
+    HashAlgorithmId chosen = 0;
+    HashAlgorithmId Resolve(std::size_t digestLength) const;
+};
 
 // The bytes of a digest of `algorithm`, 0 for an algorithm of no checksum line.
 std::size_t DigestLengthOf(HashAlgorithmId algorithm);

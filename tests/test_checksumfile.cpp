@@ -2,6 +2,9 @@
 // lines of no known form, very long lines, and files the real tools wrote.
 
 #include "engine/checksumfile.h"
+#include "hash/blake2b.h"
+#include "hash/blake3.h"
+#include "hash/sha3.h"
 
 #include "support/qorfunk.h"
 #include "temp_folder.h"
@@ -204,6 +207,47 @@ TEST_F(ChecksumFileTest, ReadsWhatTheRealToolsWrite)
         std::vector<std::string> expected = names;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(read_names, expected);
+        for (const ChecksumEntry& entry : read.content.entries)
+            EXPECT_EQ(entry.algorithm, tool.algorithm) << entry.name;
+    }
+}
+
+// b3sum's B3SUMS and b2sum's files, with and without tags, and a line of
+// each without a tag in a file that only the chosen algorithm tells: every
+// entry gets the algorithm and the digest the tool wrote.
+TEST_F(ChecksumFileTest, ReadsWhatB3sumAndB2sumWriteByTagOrName)
+{
+    if (std::system("command -v b3sum >/dev/null && command -v b2sum >/dev/null") != 0)
+        GTEST_SKIP() << "b3sum or b2sum is not installed";
+    for (const std::string name : {"a b", "ümlaut"}) {
+        std::ofstream out(dir_ / PathOfUtf8(name), std::ios::binary);
+        out << name;
+    }
+    const struct {
+        const char* command;
+        const char* sums;
+        HashAlgorithmId chosen;
+        HashAlgorithmId algorithm;
+    } tools[] = {
+        {"b3sum", "B3SUMS", MD5AlgorithmId, BLAKE3AlgorithmId},
+        {"b3sum", "sums.b3", SHA3_256AlgorithmId, BLAKE3AlgorithmId},
+        {"b3sum", "sums.txt", BLAKE3AlgorithmId, BLAKE3AlgorithmId},
+        {"b3sum", "sums.txt", MD5AlgorithmId, SHA256AlgorithmId},
+        {"b2sum", "B2SUMS", MD5AlgorithmId, BLAKE2bAlgorithmId},
+        {"b2sum --tag", "sums.txt", SHA512AlgorithmId, BLAKE2bAlgorithmId},
+    };
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(std::string(tool.command) + " > " + tool.sums);
+        const std::filesystem::path folder = dir_.parent_path() / ("sums-" + dir_.filename().string());
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path sums = folder / tool.sums;
+        const std::string command = "cd '" + Utf8(dir_) + "' && " + tool.command + " -- * > '" + Utf8(sums) + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const ChecksumFileRead read = ReadChecksumFile(Utf8(sums), tool.chosen);
+        std::filesystem::remove_all(folder);
+        ASSERT_TRUE(read.complete);
+        EXPECT_EQ(read.content.notUnderstood, 0u);
+        ASSERT_EQ(read.content.entries.size(), 2u);
         for (const ChecksumEntry& entry : read.content.entries)
             EXPECT_EQ(entry.algorithm, tool.algorithm) << entry.name;
     }

@@ -3,6 +3,9 @@
 // this program writes, read by the same reader.
 
 #include "engine/checksumlines.h"
+#include "hash/blake2b.h"
+#include "hash/blake3.h"
+#include "hash/sha3.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"upper case digest", "0CC175B9C0F1B6A831C399E269772661  a", MD5AlgorithmId, Md5A, "a"},
         ReadCase{"blanks in and around a name", Md5A + "   two  blanks ", MD5AlgorithmId, Md5A, " two  blanks "},
         ReadCase{"sha512sum --tag", "SHA512 (a b) = " + Sha512A, SHA512AlgorithmId, Sha512A, "a b"},
+        ReadCase{"b2sum --tag", "BLAKE2b (a b) = " + Sha512A, BLAKE2bAlgorithmId, Sha512A, "a b"},
+        ReadCase{"BLAKE3 tag", "BLAKE3 (a) = " + Sha256A, BLAKE3AlgorithmId, Sha256A, "a"},
+        ReadCase{"SHA3-256 tag", "SHA3-256 (a) = " + Sha256A, SHA3_256AlgorithmId, Sha256A, "a"},
         ReadCase{"sha512sum --tag newline", "\\SHA512 (new\\nline) = " + Sha512A, SHA512AlgorithmId, Sha512A,
                  "new\nline"},
         ReadCase{"cksum -a sha256", "SHA256 (*star) = " + Sha256A, SHA256AlgorithmId, Sha256A, "*star"},
@@ -104,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectCase{"escape at the end", "\\" + Md5A + "  a\\", LineKind::NotUnderstood},
                       RejectCase{"NUL in the name", Md5A + std::string("  a\0b", 5), LineKind::NotUnderstood},
                       RejectCase{"tag and length differ", "SHA256 (a) = " + Md5A, LineKind::NotUnderstood},
-                      RejectCase{"unknown tag", "BLAKE2b (a) = " + Sha512A, LineKind::NotUnderstood},
+                      RejectCase{"unknown tag", "WHIRLPOOL (a) = " + Sha512A, LineKind::NotUnderstood},
                       RejectCase{"lower-case tag", "sha256 (a) = " + Sha256A, LineKind::NotUnderstood},
                       RejectCase{"tag without name", "MD5 () = " + Md5A, LineKind::NotUnderstood},
                       RejectCase{"prose", "Prüfsummen für die Version 12", LineKind::NotUnderstood}),
@@ -141,6 +147,39 @@ TEST(AlgorithmOfTag, NamesInEitherCase)
     EXPECT_EQ(AlgorithmOfTag("md5"), MD5AlgorithmId);
     EXPECT_EQ(AlgorithmOfTag("sha-256"), 0);
     EXPECT_EQ(AlgorithmOfTag(""), 0);
+}
+
+TEST(AlgorithmOfChecksumFileName, ExtensionsAndSumsNamesAsTheToolsWriteThem)
+{
+    const struct {
+        const char* name;
+        HashAlgorithmId algorithm;
+    } cases[] = {
+        {"B3SUMS", BLAKE3AlgorithmId},           {"dir/release.b3", BLAKE3AlgorithmId},
+        {"x.blake3", BLAKE3AlgorithmId},         {"C:\\sums\\B2SUMS", BLAKE2bAlgorithmId},
+        {"a.b2", BLAKE2bAlgorithmId},            {"a.SHA3-256", SHA3_256AlgorithmId},
+        {"a.sha3-512", SHA3_512AlgorithmId},     {"SHA256SUMS", SHA256AlgorithmId},
+        {"sha512sums", SHA512AlgorithmId},       {"files.md5", MD5AlgorithmId},
+        {"SUMS", 0},                             {"notes.txt", 0},
+        {".b3", 0},                              {"b3.d/SUMS", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AlgorithmOfChecksumFileName(c.name), c.algorithm) << c.name;
+}
+
+// A digest's length alone gives SHA-256 or SHA-512 as before; the file's
+// name comes first, then the chosen algorithm, each only where its length
+// is the digest's.
+TEST(UntaggedDigests, TellsByFileNameThenByChoiceThenByLength)
+{
+    EXPECT_EQ((UntaggedDigests{}).Resolve(32), SHA256AlgorithmId);
+    EXPECT_EQ((UntaggedDigests{}).Resolve(64), SHA512AlgorithmId);
+    EXPECT_EQ((UntaggedDigests{BLAKE3AlgorithmId, SHA3_256AlgorithmId}).Resolve(32), BLAKE3AlgorithmId);
+    EXPECT_EQ((UntaggedDigests{0, SHA3_256AlgorithmId}).Resolve(32), SHA3_256AlgorithmId);
+    EXPECT_EQ((UntaggedDigests{BLAKE2bAlgorithmId, SHA3_256AlgorithmId}).Resolve(32), SHA3_256AlgorithmId);
+    EXPECT_EQ((UntaggedDigests{BLAKE2bAlgorithmId, SHA3_256AlgorithmId}).Resolve(64), BLAKE2bAlgorithmId);
+    EXPECT_EQ((UntaggedDigests{BLAKE3AlgorithmId, MD5AlgorithmId}).Resolve(16), MD5AlgorithmId);
+    EXPECT_EQ((UntaggedDigests{BLAKE3AlgorithmId, BLAKE3AlgorithmId}).Resolve(20), SHA1AlgorithmId);
 }
 
 std::string Upper(std::string hex)
