@@ -57,8 +57,12 @@ void TMD5Form::BPruefenClick()
     dialog.setWindowTitle(QStringLiteral("Prüfsummendatei auswählen"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({QStringLiteral("Prüfsummendateien (*.md5 *.sha1 *.sha224 *.sha256 *.sha384 "
-                                          "*.sha512 *SUMS *.txt)"),
+    // Every extension of the catalogue, the tools' *SUMS files and texts.
+    QString patterns;
+    for (const HashAlgorithm& algorithm : HashCatalogue())
+        patterns += QStringLiteral("*.") + QString::fromUtf8(algorithm.Extension.data(),
+                                                            static_cast<qsizetype>(algorithm.Extension.size())) + ' ';
+    dialog.setNameFilters({QStringLiteral("Prüfsummendateien (") + patterns + QStringLiteral("*SUMS *.txt)"),
                            QStringLiteral("Alle Dateien (*)")});
     StartInRememberedFolder(dialog, "MD5LoadPath");
     if (dialog.exec() != QDialog::Accepted)
@@ -84,7 +88,7 @@ void TMD5Form::StartCheck(const std::string& checksumFile)
     // work can be stopped meanwhile, as digesting can.
     JobClock.start();
     ShowWorking(true);
-    ChecksumRead->Start(checksumFile);
+    ChecksumRead->Start(checksumFile, Algorithm);
 }
 
 void TMD5Form::ChecksumEntriesRead(const ChecksumBatch& batch)
@@ -144,9 +148,17 @@ void TMD5Form::PasteDigest()
     if (Working() || Listed.empty())
         return;
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
-    const std::string hex = DigestInText(text);
+    const FoundDigest pasted = DigestInText(text);
+    // Of several digests none is picked: a guess would give a verdict on
+    // a digest the user never meant.
+    if (pasted.kind == FoundDigestKind::Several) {
+        ShowMessage(QStringLiteral("In der Zwischenablage stehen mehrere verschiedene Hashwerte; bitte nur einen "
+                                   "kopieren."));
+        return;
+    }
+    const std::string& hex = pasted.hex;
     const HashAlgorithmId algorithm = AlgorithmOfDigestLength(hex.size() / 2);
-    if (algorithm == 0) {
+    if (pasted.kind == FoundDigestKind::None || algorithm == 0) {
         ShowMessage(QStringLiteral("In der Zwischenablage steht kein Hashwert."));
         return;
     }

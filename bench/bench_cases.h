@@ -7,3 +7,4 @@ void RegisterMD5Cases();
 void RegisterMD5LaneCases();
 void RegisterSHA256LaneCases();
 void RegisterSHACases();
+void RegisterModernCases();

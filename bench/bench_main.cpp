@@ -11,6 +11,7 @@ int main(int argc, char** argv)
     RegisterMD5LaneCases();
     RegisterSHACases();
     RegisterSHA256LaneCases();
+    RegisterModernCases();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

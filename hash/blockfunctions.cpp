@@ -1,5 +1,9 @@
 #include "blockfunctions.h"
 
+#include "blake2b.h"
+#include "blake3.h"
+#include "sha3.h"
+
 void ChooseBlockFunctions(BlockFunctions choice)
 {
     ChooseSHA1BlockFunction(choice);
@@ -7,6 +11,9 @@ void ChooseBlockFunctions(BlockFunctions choice)
     ChooseSHA512BlockFunction(choice);
     ChooseMD5LaneFunctions(choice);
     ChooseSHA256LaneFunctions(choice);
+    ChooseBLAKE2bBlockFunction(choice);
+    ChooseBLAKE3LaneFunctions(choice);
+    ChooseSHA3BlockFunction(choice);
 }
 
 const char* BlockFunctionName(HashAlgorithmId id)
@@ -22,6 +29,15 @@ const char* BlockFunctionName(HashAlgorithmId id)
     case SHA384AlgorithmId:
     case SHA512AlgorithmId:
         return SHA512BlockFunctionName();
+    case BLAKE2bAlgorithmId:
+        return BLAKE2bBlockFunctionName();
+    case BLAKE3AlgorithmId:
+        return BLAKE3BlockFunctionName();
+    case SHA3_224AlgorithmId:
+    case SHA3_256AlgorithmId:
+    case SHA3_384AlgorithmId:
+    case SHA3_512AlgorithmId:
+        return SHA3BlockFunctionName();
     default:
         return "";
     }

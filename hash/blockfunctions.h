@@ -7,13 +7,16 @@
 // (SSSE3 one block at a time, AVX2 two); SHA-512 (with SHA-384) has one with
 // an AVX2 schedule. AVX-512 would shorten these schedules further, but its
 // instructions lower the core's clock for all it runs: measured on a Xeon
-// with AVX-512, such single streams were 15 to 25 % slower than on AVX2. MD5
-// has the portable one only: a single MD5 stream is bound by the chain of its
-// steps, which no vector instruction shortens. Many MD5 or SHA-256 streams at
-// once run in the lanes of vector registers instead (md5lanes.h,
-// sha256lanes.h), where AVX-512's double width outweighs the clock: the
-// choice here also picks those lane functions, the portable ones or the
-// widest this processor runs (SSE2, AVX2 or AVX-512).
+// with AVX-512, such single streams were 15 to 25 % slower than on AVX2.
+// BLAKE2b has one with vector rotations on AVX2 and AVX-512, BLAKE3 runs many
+// chunks side by side in vector lanes (SSE4.1, AVX2, AVX-512), and SHA-3 has
+// an unrolled permutation beside the reference one. MD5 has the portable one
+// only: a single MD5 stream is bound by the chain of its steps, which no
+// vector instruction shortens. Many MD5 or SHA-256 streams at once run in the
+// lanes of vector registers instead (md5lanes.h, sha256lanes.h), where
+// AVX-512's double width outweighs the clock: the choice here also picks
+// those lane functions, the portable ones or the widest this processor runs
+// (SSE2, AVX2 or AVX-512).
 //
 // The choice is made once, by StartHashUnits, from what the processor
 // reports; nothing is decided per call. Tests and benchmarks choose again, to
@@ -28,7 +31,7 @@
 // instructions it allows that this processor runs.
 enum class BlockFunctions {
     Portable, // the portable function for every algorithm
-    SSSE3,    // SSE2 and SSSE3
+    SSSE3,    // SSE2, SSSE3 and SSE4.1
     AVX2,     // also AVX2 and BMI2
     AVX512,   // also AVX-512; everything but the SHA instructions
     Fastest,  // everything this processor runs
@@ -45,8 +48,9 @@ inline constexpr BlockFunctions EveryBlockFunctionChoice[] = {
 // functions.
 void ChooseBlockFunctions(BlockFunctions choice);
 
-// The name of the block function algorithm `id` compresses with now:
-// "portable", "SSSE3", "AVX2", "AVX-512" or "SHA-NI"; an empty text for an id without algorithm.
+// The name of the block function algorithm `id` (a catalogue id) compresses
+// with now: "portable", "SSSE3", "AVX2", "AVX-512", "SHA-NI", ...; an empty
+// text for an id without algorithm.
 const char* BlockFunctionName(HashAlgorithmId id);
 
 // A unit's block function: what compresses, and its name.
@@ -62,6 +66,12 @@ void ChooseSHA256BlockFunction(BlockFunctions choice);
 void ChooseSHA512BlockFunction(BlockFunctions choice);
 void ChooseMD5LaneFunctions(BlockFunctions choice);
 void ChooseSHA256LaneFunctions(BlockFunctions choice);
+void ChooseBLAKE2bBlockFunction(BlockFunctions choice);
+void ChooseBLAKE3LaneFunctions(BlockFunctions choice);
+void ChooseSHA3BlockFunction(BlockFunctions choice);
 const char* SHA1BlockFunctionName();
 const char* SHA256BlockFunctionName();
 const char* SHA512BlockFunctionName();
+const char* BLAKE2bBlockFunctionName();
+const char* BLAKE3BlockFunctionName();
+const char* SHA3BlockFunctionName();
