@@ -4,7 +4,7 @@
 // caller's thread goes on with its own work. No Qt: the window adapts it
 // through queued signals, and its tests run on every system.
 //
-// A job is a list of files (UTF-8 names) and one algorithm of the registry.
+// A job is a list of files (UTF-8 names) and one algorithm of the catalogue.
 // Each file is read with the same rules as FileMD5 (until a read gives 0
 // bytes, whatever size the file claims; plain disk files only; failing and
 // interrupted reads retried a bounded number of times), so an MD5 job gives
@@ -69,8 +69,7 @@ public:
     HashEngine& operator=(const HashEngine&) = delete;
 
     // Starts digesting `files` with the catalogue's algorithm `algorithm`
-    // (an id of no algorithm, or of a registry slot left empty, gives every
-    // file Unreadable).
+    // (an id of no algorithm gives every file Unreadable).
     // A job still running is stopped first. An empty list finishes at once.
     void Start(std::vector<std::string> files, HashAlgorithmId algorithm, JobCallbacks callbacks);
 

@@ -126,14 +126,5 @@ TEST_F(CatalogueTest, TextsNameTheirAlgorithm)
     EXPECT_EQ(HashAlgorithmOfId(0), nullptr);
 }
 
-TEST_F(CatalogueTest, AnEmptyRegistrySlotIsNoAlgorithm)
-{
-    ClearHashRegistry();
-    ASSERT_NE(HashAlgorithmOfId(SHA256AlgorithmId), nullptr);
-    EXPECT_EQ(HashAlgorithmOfId(SHA256AlgorithmId)->Name, "SHA-256");
-    EXPECT_FALSE(HashAlgorithmReady(*HashAlgorithmOfId(SHA256AlgorithmId)));
-    StartHashUnits();
-    EXPECT_TRUE(HashAlgorithmReady(*HashAlgorithmOfId(SHA256AlgorithmId)));
-}
 
 } // namespace
