@@ -1,11 +1,16 @@
 #include "blockfunctions.h"
 
+#include "crc32.h"
+#include "xxh3.h"
+
 void ChooseBlockFunctions(BlockFunctions choice)
 {
     ChooseSHA1BlockFunction(choice);
     ChooseSHA256BlockFunction(choice);
     ChooseSHA512BlockFunction(choice);
     ChooseMD5LaneFunctions(choice);
+    ChooseCRC32Function(choice == BlockFunctions::Fastest);
+    ChooseXXH3Function(choice == BlockFunctions::Fastest);
 }
 
 const char* BlockFunctionName(HashAlgorithmId id)

@@ -53,6 +53,16 @@ void SHA256BlocksShaNi(DigestContext& context, const std::uint8_t* blocks, std::
 // SSE2, which every x86-64 processor has.
 extern const MD5LaneKernel MD5LanesSse2;
 
+// Carry-less multiplication with SSE4.1: CRC32Pclmul may run.
+bool ProcessorHasPclmul();
+
+// CRC-32 register runs (crc32.h) that fold with carry-less products.
+std::uint32_t CRC32Pclmul(std::uint32_t reg, const std::uint8_t* data, std::size_t length);
+
+// XXH3 stripe runs (xxh3.h) on two, four and eight 64-bit lanes.
+void XXH3StripesSse2(std::uint64_t* accumulators, const std::uint8_t* input, std::size_t stripes,
+                     std::uint32_t& stripeInBlock);
+
 #endif
 
 #if X86_AVX2_BLOCK_FUNCTION
@@ -63,6 +73,8 @@ bool ProcessorHasAvx2();
 
 void SHA512BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
 extern const MD5LaneKernel MD5LanesAvx2;
+void XXH3StripesAvx2(std::uint64_t* accumulators, const std::uint8_t* input, std::size_t stripes,
+                     std::uint32_t& stripeInBlock);
 
 #endif
 
@@ -72,5 +84,13 @@ extern const MD5LaneKernel MD5LanesAvx2;
 bool ProcessorHasAvx512();
 
 extern const MD5LaneKernel MD5LanesAvx512;
+
+// Carry-less multiplication of 512-bit registers, with AVX-512 F and BW:
+// CRC32Vpclmul may run.
+bool ProcessorHasVpclmul();
+
+std::uint32_t CRC32Vpclmul(std::uint32_t reg, const std::uint8_t* data, std::size_t length);
+void XXH3StripesAvx512(std::uint64_t* accumulators, const std::uint8_t* input, std::size_t stripes,
+                       std::uint32_t& stripeInBlock);
 
 #endif
