@@ -1,5 +1,6 @@
 #include "blockfunctions.h"
 
+#include "catalogue.h"
 #include "crc32.h"
 #include "xxh3.h"
 
@@ -26,6 +27,11 @@ const char* BlockFunctionName(HashAlgorithmId id)
     case SHA384AlgorithmId:
     case SHA512AlgorithmId:
         return SHA512BlockFunctionName();
+    case CRC32CatalogueId:
+        return CRC32FunctionName();
+    case XXH3_64CatalogueId:
+    case XXH3_128CatalogueId:
+        return XXH3FunctionName();
     default:
         return "";
     }

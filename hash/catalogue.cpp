@@ -1,5 +1,8 @@
 #include "catalogue.h"
 
+#include "crc32.h"
+#include "xxh3.h"
+
 #include <array>
 #include <climits>
 
@@ -53,6 +56,43 @@ constexpr HashAlgorithm FromRegistry(std::string_view name, std::string_view tag
 }
 
 static_assert(sizeof(DigestContext) <= MaxHashStateSize && alignof(DigestContext) <= alignof(HashState));
+static_assert(sizeof(XXH3State) <= MaxHashStateSize && alignof(XXH3State) <= alignof(HashState));
+
+// The algorithms with operations of their own on a record of their own.
+void CRC32StateStart(HashState& state)
+{
+    CRC32Start(reinterpret_cast<DigestContext&>(state));
+}
+
+void CRC32StateAdd(HashState& state, const void* data, std::size_t length)
+{
+    CRC32Add(reinterpret_cast<DigestContext&>(state), data, length);
+}
+
+void CRC32StateFinish(HashState& state, DigestBuffer& digest)
+{
+    CRC32Finish(reinterpret_cast<DigestContext&>(state), digest);
+}
+
+void XXH3StateStart(HashState& state)
+{
+    XXH3Start(reinterpret_cast<XXH3State&>(state));
+}
+
+void XXH3StateAdd(HashState& state, const void* data, std::size_t length)
+{
+    XXH3Add(reinterpret_cast<XXH3State&>(state), data, length);
+}
+
+void XXH3StateFinish64(HashState& state, DigestBuffer& digest)
+{
+    XXH3Finish64(reinterpret_cast<XXH3State&>(state), digest);
+}
+
+void XXH3StateFinish128(HashState& state, DigestBuffer& digest)
+{
+    XXH3Finish128(reinterpret_cast<XXH3State&>(state), digest);
+}
 
 constexpr std::array Catalogue = {
     FromRegistry<MD5AlgorithmId>("MD5", "MD5", "md5", 16),
@@ -61,6 +101,13 @@ constexpr std::array Catalogue = {
     FromRegistry<SHA256AlgorithmId>("SHA-256", "SHA256", "sha256", 32),
     FromRegistry<SHA384AlgorithmId>("SHA-384", "SHA384", "sha384", 48),
     FromRegistry<SHA512AlgorithmId>("SHA-512", "SHA512", "sha512", 64),
+    // Tags and extensions as xxhsum writes them; CRC32's files are SFV files.
+    HashAlgorithm{CRC32CatalogueId, "CRC32", "CRC32", "sfv", CRC32DigestLength, sizeof(DigestContext),
+        CRC32StateStart, CRC32StateAdd, CRC32StateFinish, nullptr},
+    HashAlgorithm{XXH3_64CatalogueId, "XXH3-64", "XXH3", "xxh3", XXH3_64DigestLength, sizeof(XXH3State),
+        XXH3StateStart, XXH3StateAdd, XXH3StateFinish64, nullptr},
+    HashAlgorithm{XXH3_128CatalogueId, "XXH3-128", "XXH128", "xxh128", XXH3_128DigestLength, sizeof(XXH3State),
+        XXH3StateStart, XXH3StateAdd, XXH3StateFinish128, nullptr},
 };
 
 char Folded(char c)

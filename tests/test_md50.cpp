@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include "hash/catalogue.h"
 #include "support/zelc002.h"
 
 #include <gtest/gtest.h>
@@ -317,7 +318,8 @@ TEST_F(WindowTest, LayoutMatchesTheStoredTable)
     QStringList offered;
     for (int i = 0; i < choice->count(); ++i)
         offered << choice->itemText(i);
-    EXPECT_EQ(offered, QStringList({"MD5", "SHA-1", "SHA-224", "SHA-256", "SHA-384", "SHA-512"}));
+    EXPECT_EQ(offered, QStringList({"MD5", "SHA-1", "SHA-224", "SHA-256", "SHA-384", "SHA-512", "CRC32", "XXH3-64",
+                                    "XXH3-128"}));
     // At rest the choice and "Prüfen" show; the progress strip in their place does not.
     EXPECT_TRUE(choice->isVisible());
     EXPECT_TRUE(Get<QWidget>("BPruefen")->isVisible());
@@ -376,9 +378,9 @@ TEST_F(WindowTest, EveryCaptionIsShownWhole)
         ++checked;
     }
     // The three lines, the three options, the six buttons ("Abbrechen" shows
-    // only while work runs, but its caption has the same room then), the six
-    // algorithms.
-    EXPECT_EQ(checked, 3 + 3 + 6 + 6);
+    // only while work runs, but its caption has the same room then), every
+    // algorithm.
+    EXPECT_EQ(checked, 3 + 3 + 6 + static_cast<int>(HashCatalogue().size()));
 }
 
 // Tab walks the controls in the layout's order; the unchecked radio button is
