@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::string_view ReportStart = "Ermittlung der ";
 constexpr std::string_view ReportNameCaption = "Dateiname";
+constexpr std::string_view ReportAlgorithmEnd = " Hashwerte";
 
 } // namespace
 
@@ -58,11 +59,16 @@ void ChecksumParser::Line(std::string_view line)
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
     const std::string text = TextAsUtf8(line);
-    if (lines_ == 0 && text.starts_with(ReportStart))
+    if (lines_ == 0 && text.starts_with(ReportStart)) {
         report_ = true;
+        // "Ermittlung der XXH3-128 Hashwerte ...": its digests are of that one.
+        const std::string_view rest = std::string_view(text).substr(ReportStart.size());
+        if (const HashAlgorithm* algorithm = HashAlgorithmNamed(rest.substr(0, rest.find(ReportAlgorithmEnd))))
+            named_ = algorithm->Id;
+    }
     if (report_ && ReportLine(text))
         return;
-    const ChecksumLine read = ReadChecksumLine(text);
+    const ChecksumLine read = ReadChecksumLine(text, named_);
     if (read.kind == LineKind::Entry)
         content_.entries.push_back(read.entry);
     else if (read.kind == LineKind::NotUnderstood)
@@ -92,7 +98,10 @@ bool ChecksumParser::ReportLine(std::string_view line)
         if (c != ' ')
             hex += c;
     ChecksumEntry entry;
-    if (!ReadHexDigest(hex, entry) || (entry.algorithm = AlgorithmOfDigestLength(entry.digestLength)) == 0)
+    if (!ReadHexDigest(hex, entry))
+        return false;
+    entry.algorithm = DigestLengthOf(named_) == entry.digestLength ? named_ : AlgorithmOfDigestLength(entry.digestLength);
+    if (entry.algorithm == 0)
         return false;
     entry.name.assign(line.substr(nameColumn_));
     if (entry.name.find('\0') != std::string::npos)
@@ -101,9 +110,9 @@ bool ChecksumParser::ReportLine(std::string_view line)
     return true;
 }
 
-ChecksumFileContent ParseChecksumText(std::string_view text)
+ChecksumFileContent ParseChecksumText(std::string_view text, HashAlgorithmId named)
 {
-    ChecksumParser parser;
+    ChecksumParser parser(named);
     parser.Feed(text);
     return parser.Finish();
 }
@@ -133,7 +142,7 @@ ChecksumFileRead ReadChecksumFile(const std::string& utf8Name)
     read.open = file.Open(utf8Name);
     if (read.open != OpenResult::Opened)
         return read;
-    ChecksumParser parser;
+    ChecksumParser parser(AlgorithmOfChecksumFileName(utf8Name));
     read.complete = FeedChecksumFile(file, SystemFileRead, parser, [](std::uint64_t) { return true; });
     read.content = parser.Finish();
     return read;

@@ -1,7 +1,8 @@
 #pragma once
 
-// Checksum files: every line of a file that md5sum, sha256sum, cksum -a or
-// this program's report wrote, read into entries to check. No Qt.
+// Checksum files: every line of a file that md5sum, sha256sum, cksum -a,
+// xxhsum, the SFV tools or this program's report wrote, read into entries to
+// check. No Qt.
 //
 // Lines end in LF or CR LF. A line that is not valid UTF-8 is read as
 // Windows-1252. Blank lines and # comments are passed over; any other line
@@ -35,6 +36,9 @@ struct ChecksumFileContent {
 // Reads a checksum file piece by piece, as it arrives.
 class ChecksumParser {
 public:
+    // `named`: the algorithm the file's name gives (AlgorithmOfChecksumFileName),
+    // 0 for none. This program's report names its own in its first line.
+    explicit ChecksumParser(HashAlgorithmId named = 0) : named_(named) {}
     void Feed(std::string_view bytes);
     // The entries read since the last call (or the start), handed over so
     // the parser keeps none of them; lines counted stay counted.
@@ -54,10 +58,11 @@ private:
     std::size_t lines_ = 0;
     bool report_ = false;
     std::size_t nameColumn_ = 0;
+    HashAlgorithmId named_ = 0;
 };
 
-// The entries of a whole text.
-ChecksumFileContent ParseChecksumText(std::string_view text);
+// The entries of a whole text, of a file whose name gives `named`.
+ChecksumFileContent ParseChecksumText(std::string_view text, HashAlgorithmId named = 0);
 
 struct ChecksumFileRead {
     OpenResult open = OpenResult::Opened; // why the file did not open

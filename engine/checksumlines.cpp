@@ -2,6 +2,7 @@
 
 #include "support/qorfunk.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -91,15 +92,33 @@ bool ReadTagLine(std::string_view line, bool escaped, ChecksumEntry& entry)
 }
 
 // digest  name, digest *name
-bool ReadGnuLine(std::string_view line, bool escaped, ChecksumEntry& entry)
+bool ReadGnuLine(std::string_view line, bool escaped, HashAlgorithmId named, ChecksumEntry& entry)
 {
     const std::size_t hex = HexRun(line);
     if (hex + 2 > line.size() || line[hex] != ' ' || (line[hex + 1] != ' ' && line[hex + 1] != '*'))
         return false;
     if (!ReadHexDigest(line.substr(0, hex), entry))
         return false;
-    entry.algorithm = AlgorithmOfDigestLength(entry.digestLength);
+    entry.algorithm = DigestLengthOf(named) == entry.digestLength ? named : AlgorithmOfDigestLength(entry.digestLength);
     return entry.algorithm != 0 && TakeName(line.substr(hex + 2), escaped, entry);
+}
+
+// name CRC (SFV): the CRC is the last word, after one blank or more. The
+// Windows tools that write these files separate folders with backslashes.
+bool ReadSfvLine(std::string_view line, ChecksumEntry& entry)
+{
+    line = line.substr(0, line.find_last_not_of(" \t") + 1);
+    const std::size_t blank = line.find_last_of(" \t");
+    if (blank == std::string_view::npos || line.size() - blank - 1 != 2 * DigestLengthOf(CRC32CatalogueId) ||
+        !ReadHexDigest(line.substr(blank + 1), entry))
+        return false;
+    const std::size_t nameEnd = line.find_last_not_of(" \t", blank);
+    if (nameEnd == std::string_view::npos)
+        return false;
+    entry.name.assign(line.substr(0, nameEnd + 1));
+    std::replace(entry.name.begin(), entry.name.end(), '\\', '/');
+    entry.algorithm = CRC32CatalogueId;
+    return UsableName(entry.name);
 }
 
 // Windows-1252's characters at 0x80 to 0x9F; its five unassigned codes keep
@@ -200,20 +219,36 @@ bool ReadHexDigest(std::string_view hex, ChecksumEntry& entry)
     return true;
 }
 
-ChecksumLine ReadChecksumLine(std::string_view line)
+HashAlgorithmId AlgorithmOfChecksumFileName(std::string_view name)
+{
+    name = name.substr(name.find_last_of("/\\") + 1);
+    constexpr std::string_view Sums = "SUMS";
+    if (name.size() > Sums.size() && name.ends_with(Sums))
+        return AlgorithmOfTag(name.substr(0, name.size() - Sums.size()));
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? 0 : AlgorithmOfTag(name.substr(dot + 1));
+}
+
+ChecksumLine ReadChecksumLine(std::string_view line, HashAlgorithmId named)
 {
     ChecksumLine result;
     // Blanks before the record are allowed, as GNU allows them.
     const std::size_t start = line.find_first_not_of(" \t");
-    if (start == std::string_view::npos || line[start] == '#') {
+    // SFV files comment with semicolons.
+    if (start == std::string_view::npos || line[start] == '#' || (named == CRC32CatalogueId && line[start] == ';')) {
         result.kind = LineKind::Blank;
         return result;
     }
     line.remove_prefix(start);
+    if (named == CRC32CatalogueId && ReadSfvLine(line, result.entry)) {
+        result.kind = LineKind::Entry;
+        return result;
+    }
+    result.entry = {};
     const bool escaped = line.front() == '\\';
     if (escaped)
         line.remove_prefix(1);
-    if (ReadTagLine(line, escaped, result.entry) || ReadGnuLine(line, escaped, result.entry))
+    if (ReadTagLine(line, escaped, result.entry) || ReadGnuLine(line, escaped, named, result.entry))
         result.kind = LineKind::Entry;
     else
         result.entry = {};
@@ -224,15 +259,22 @@ std::string WriteChecksumLine(const ChecksumEntry& entry)
 {
     static constexpr char Digits[] = "0123456789abcdef";
     const bool escape = entry.name.find_first_of("\\\n\r") != std::string::npos;
+    // xxhsum takes the 16 digits of a GNU line for XXH64, not XXH3; it writes
+    // and reads XXH3 with its tag.
+    const HashAlgorithm* tagged = entry.algorithm == XXH3_64CatalogueId ? HashAlgorithmOfId(entry.algorithm) : nullptr;
+    std::string hex;
+    for (std::size_t i = 0; i < entry.digestLength; ++i) {
+        hex += Digits[entry.digest[i] >> 4];
+        hex += Digits[entry.digest[i] & 15];
+    }
     std::string line;
-    line.reserve(entry.digestLength * 2 + entry.name.size() + 4);
+    line.reserve(hex.size() + entry.name.size() + 16);
     if (escape)
         line += '\\';
-    for (std::size_t i = 0; i < entry.digestLength; ++i) {
-        line += Digits[entry.digest[i] >> 4];
-        line += Digits[entry.digest[i] & 15];
-    }
-    line += "  ";
+    if (tagged)
+        line.append(tagged->Tag).append(" (");
+    else
+        line.append(hex).append("  ");
     for (const char c : entry.name) {
         switch (escape ? c : '\0') {
         case '\\': line += "\\\\"; break;
@@ -241,6 +283,8 @@ std::string WriteChecksumLine(const ChecksumEntry& entry)
         default: line += c; break;
         }
     }
+    if (tagged)
+        line.append(") = ").append(hex);
     line += '\n';
     return line;
 }

@@ -11,8 +11,12 @@
 //   TAG (name) = digest    (BSD tags: MD5, SHA1, SHA224, SHA256, SHA384,
 //                           SHA512; sha256sum --tag and cksum -a write them)
 //   \TAG (escaped-name) = digest
+//   name CRC               (SFV files, with ; comments: in files whose name
+//                           says they are SFV files)
 // Digests are hexadecimal in either case; the algorithm comes from the tag,
-// else from the digest's length.
+// else from the checksum file's name when its digests have that length (an
+// .xxh128 file's 32 digits are XXH3-128, not MD5), else from the digest's
+// length.
 
 #include "hash/catalogue.h"
 
@@ -55,12 +59,18 @@ HashAlgorithmId AlgorithmOfTag(std::string_view tag);
 // than a DigestBuffer.
 bool ReadHexDigest(std::string_view hex, ChecksumEntry& entry);
 
-// One line, its line end (LF, CR LF) already taken off, as UTF-8.
-ChecksumLine ReadChecksumLine(std::string_view line);
+// The algorithm a checksum file's name gives: its extension ("a.sha256",
+// "b.sfv"), or what comes before a "SUMS" ("SHA256SUMS"); 0 for none.
+HashAlgorithmId AlgorithmOfChecksumFileName(std::string_view name);
+
+// One line, its line end (LF, CR LF) already taken off, as UTF-8, of a file
+// whose name gives the algorithm `named` (0 for none).
+ChecksumLine ReadChecksumLine(std::string_view line, HashAlgorithmId named = 0);
 
 // The line GNU md5sum/sha256sum write for `entry`: lower-case digest, two
 // blanks, the name; a name with a backslash, newline or CR escaped and the
-// line begun with a backslash. Ends with LF.
+// line begun with a backslash. Ends with LF. XXH3-64 has the BSD form
+// "XXH3 (name) = digest" instead, the only one xxhsum reads it in.
 std::string WriteChecksumLine(const ChecksumEntry& entry);
 
 // The digest in a text pasted by the user: the longest run of hexadecimal

@@ -80,7 +80,7 @@ bool ChecksumFileReader::State::Hand(std::vector<ChecksumEntry> entries, std::ui
 void ChecksumFileReader::State::Run()
 {
     ChecksumReadEnd outcome;
-    ChecksumParser parser;
+    ChecksumParser parser(AlgorithmOfChecksumFileName(name));
     {
         DigestFile file;
         outcome.open = file.Open(name);
