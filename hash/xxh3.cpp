@@ -269,13 +269,19 @@ std::uint64_t Merge(const std::uint64_t* acc, const std::uint8_t* secret, std::u
 
 void PortableStripes(std::uint64_t* acc, const std::uint8_t* input, std::size_t stripes, std::uint32_t& stripeInBlock)
 {
-    XXH3RunBlocks(
-        input, stripes, stripeInBlock,
-        [acc](const std::uint8_t* p, std::size_t count, const std::uint8_t* secret) {
-            for (std::size_t i = 0; i < count; ++i)
-                XXH3AccumulateStripe(acc, p + XXH3StripeLength * i, secret + 8 * i);
-        },
-        [acc] { XXH3Scramble(acc, XXH3Secret + XXH3ScrambleSecret); });
+    while (stripes > 0) {
+        const std::size_t count = XXH3StripesInRun(stripes, stripeInBlock);
+        const std::uint8_t* secret = XXH3Secret + 8 * stripeInBlock;
+        for (std::size_t i = 0; i < count; ++i)
+            XXH3AccumulateStripe(acc, input + XXH3StripeLength * i, secret + 8 * i);
+        input += count * XXH3StripeLength;
+        stripes -= count;
+        stripeInBlock += static_cast<std::uint32_t>(count);
+        if (stripeInBlock == XXH3StripesPerBlock) {
+            XXH3Scramble(acc, XXH3Secret + XXH3ScrambleSecret);
+            stripeInBlock = 0;
+        }
+    }
 }
 
 bool Always()

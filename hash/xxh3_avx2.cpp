@@ -8,6 +8,7 @@
 
 #include <immintrin.h>
 
+#define AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 #define AVX2_TARGET __attribute__((target("avx2")))
 
 namespace {
@@ -15,12 +16,12 @@ namespace {
 using Vector = __m256i;
 constexpr int Registers = 2;
 
-AVX2_TARGET inline Vector Load(const void* p)
+AVX2_INLINE Vector Load(const void* p)
 {
     return _mm256_loadu_si256(static_cast<const Vector*>(p));
 }
 
-AVX2_TARGET inline void Accumulate(Vector* acc, const std::uint8_t* input, const std::uint8_t* secret)
+AVX2_INLINE void Accumulate(Vector* acc, const std::uint8_t* input, const std::uint8_t* secret)
 {
     for (int j = 0; j < Registers; ++j) {
         const Vector value = Load(input + 32 * j);
@@ -31,7 +32,7 @@ AVX2_TARGET inline void Accumulate(Vector* acc, const std::uint8_t* input, const
     }
 }
 
-AVX2_TARGET inline void Scramble(Vector* acc, const std::uint8_t* secret)
+AVX2_INLINE void Scramble(Vector* acc, const std::uint8_t* secret)
 {
     const Vector prime = _mm256_set1_epi32(static_cast<int>(XXH3Prime32_1));
     for (int j = 0; j < Registers; ++j) {
@@ -51,13 +52,19 @@ AVX2_TARGET void XXH3StripesAvx2(std::uint64_t* accumulators, const std::uint8_t
     Vector acc[Registers];
     for (int j = 0; j < Registers; ++j)
         acc[j] = Load(accumulators + 4 * j);
-    XXH3RunBlocks(
-        input, stripes, stripeInBlock,
-        [&acc](const std::uint8_t* p, std::size_t count, const std::uint8_t* secret) AVX2_TARGET {
-            for (std::size_t i = 0; i < count; ++i)
-                Accumulate(acc, p + XXH3StripeLength * i, secret + 8 * i);
-        },
-        [&acc]() AVX2_TARGET { Scramble(acc, XXH3Secret + XXH3ScrambleSecret); });
+    while (stripes > 0) {
+        const std::size_t count = XXH3StripesInRun(stripes, stripeInBlock);
+        const std::uint8_t* secret = XXH3Secret + 8 * stripeInBlock;
+        for (std::size_t i = 0; i < count; ++i)
+            Accumulate(acc, input + XXH3StripeLength * i, secret + 8 * i);
+        input += count * XXH3StripeLength;
+        stripes -= count;
+        stripeInBlock += static_cast<std::uint32_t>(count);
+        if (stripeInBlock == XXH3StripesPerBlock) {
+            Scramble(acc, XXH3Secret + XXH3ScrambleSecret);
+            stripeInBlock = 0;
+        }
+    }
     for (int j = 0; j < Registers; ++j)
         _mm256_storeu_si256(reinterpret_cast<Vector*>(accumulators + 4 * j), acc[j]);
 }

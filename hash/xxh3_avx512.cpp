@@ -19,6 +19,7 @@
 #include <immintrin.h>
 #endif
 
+#define AVX512_INLINE __attribute__((target("avx512f"), always_inline)) inline
 #define AVX512_TARGET __attribute__((target("avx512f")))
 
 namespace {
@@ -26,12 +27,12 @@ namespace {
 using Vector = __m512i;
 constexpr int Registers = 1;
 
-AVX512_TARGET inline Vector Load(const void* p)
+AVX512_INLINE Vector Load(const void* p)
 {
     return _mm512_loadu_si512(p);
 }
 
-AVX512_TARGET inline void Accumulate(Vector* acc, const std::uint8_t* input, const std::uint8_t* secret)
+AVX512_INLINE void Accumulate(Vector* acc, const std::uint8_t* input, const std::uint8_t* secret)
 {
     for (int j = 0; j < Registers; ++j) {
         const Vector value = Load(input + 64 * j);
@@ -42,7 +43,7 @@ AVX512_TARGET inline void Accumulate(Vector* acc, const std::uint8_t* input, con
     }
 }
 
-AVX512_TARGET inline void Scramble(Vector* acc, const std::uint8_t* secret)
+AVX512_INLINE void Scramble(Vector* acc, const std::uint8_t* secret)
 {
     const Vector prime = _mm512_set1_epi32(static_cast<int>(XXH3Prime32_1));
     for (int j = 0; j < Registers; ++j) {
@@ -62,13 +63,19 @@ AVX512_TARGET void XXH3StripesAvx512(std::uint64_t* accumulators, const std::uin
     Vector acc[Registers];
     for (int j = 0; j < Registers; ++j)
         acc[j] = Load(accumulators + 8 * j);
-    XXH3RunBlocks(
-        input, stripes, stripeInBlock,
-        [&acc](const std::uint8_t* p, std::size_t count, const std::uint8_t* secret) AVX512_TARGET {
-            for (std::size_t i = 0; i < count; ++i)
-                Accumulate(acc, p + XXH3StripeLength * i, secret + 8 * i);
-        },
-        [&acc]() AVX512_TARGET { Scramble(acc, XXH3Secret + XXH3ScrambleSecret); });
+    while (stripes > 0) {
+        const std::size_t count = XXH3StripesInRun(stripes, stripeInBlock);
+        const std::uint8_t* secret = XXH3Secret + 8 * stripeInBlock;
+        for (std::size_t i = 0; i < count; ++i)
+            Accumulate(acc, input + XXH3StripeLength * i, secret + 8 * i);
+        input += count * XXH3StripeLength;
+        stripes -= count;
+        stripeInBlock += static_cast<std::uint32_t>(count);
+        if (stripeInBlock == XXH3StripesPerBlock) {
+            Scramble(acc, XXH3Secret + XXH3ScrambleSecret);
+            stripeInBlock = 0;
+        }
+    }
     for (int j = 0; j < Registers; ++j)
         _mm512_storeu_si512(accumulators + 8 * j, acc[j]);
 }

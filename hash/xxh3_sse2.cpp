@@ -14,12 +14,12 @@ namespace {
 using Vector = __m128i;
 constexpr int Registers = 4;
 
-inline Vector Load(const void* p)
+__attribute__((always_inline)) inline Vector Load(const void* p)
 {
     return _mm_loadu_si128(static_cast<const Vector*>(p));
 }
 
-inline void Accumulate(Vector* acc, const std::uint8_t* input, const std::uint8_t* secret)
+__attribute__((always_inline)) inline void Accumulate(Vector* acc, const std::uint8_t* input, const std::uint8_t* secret)
 {
     for (int j = 0; j < Registers; ++j) {
         const Vector value = Load(input + 16 * j);
@@ -30,7 +30,7 @@ inline void Accumulate(Vector* acc, const std::uint8_t* input, const std::uint8_
     }
 }
 
-inline void Scramble(Vector* acc, const std::uint8_t* secret)
+__attribute__((always_inline)) inline void Scramble(Vector* acc, const std::uint8_t* secret)
 {
     const Vector prime = _mm_set1_epi32(static_cast<int>(XXH3Prime32_1));
     for (int j = 0; j < Registers; ++j) {
@@ -50,13 +50,19 @@ void XXH3StripesSse2(std::uint64_t* accumulators, const std::uint8_t* input, std
     Vector acc[Registers];
     for (int j = 0; j < Registers; ++j)
         acc[j] = Load(accumulators + 2 * j);
-    XXH3RunBlocks(
-        input, stripes, stripeInBlock,
-        [&acc](const std::uint8_t* p, std::size_t count, const std::uint8_t* secret) {
-            for (std::size_t i = 0; i < count; ++i)
-                Accumulate(acc, p + XXH3StripeLength * i, secret + 8 * i);
-        },
-        [&acc] { Scramble(acc, XXH3Secret + XXH3ScrambleSecret); });
+    while (stripes > 0) {
+        const std::size_t count = XXH3StripesInRun(stripes, stripeInBlock);
+        const std::uint8_t* secret = XXH3Secret + 8 * stripeInBlock;
+        for (std::size_t i = 0; i < count; ++i)
+            Accumulate(acc, input + XXH3StripeLength * i, secret + 8 * i);
+        input += count * XXH3StripeLength;
+        stripes -= count;
+        stripeInBlock += static_cast<std::uint32_t>(count);
+        if (stripeInBlock == XXH3StripesPerBlock) {
+            Scramble(acc, XXH3Secret + XXH3ScrambleSecret);
+            stripeInBlock = 0;
+        }
+    }
     for (int j = 0; j < Registers; ++j)
         _mm_storeu_si128(reinterpret_cast<Vector*>(accumulators + 2 * j), acc[j]);
 }

@@ -5,13 +5,17 @@
 
 #include "xxh3_constants.h"
 
+#include <bit>
 #include <cstring>
 
+// A little-endian word: one move on the hosts that are little-endian, which
+// the shifts of byteorder.h do not always become here.
 inline std::uint64_t XXH3Load64(const std::uint8_t* p)
 {
     std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = v << 8 | p[i];
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap64(v);
     return v;
 }
 
@@ -38,23 +42,19 @@ inline void XXH3Scramble(std::uint64_t* acc, const std::uint8_t* secret)
     }
 }
 
-// Runs `stripes` stripes from stripe `stripeInBlock` of a block on:
-// accumulate(first stripe, count, secret of the first) takes a run within
-// one block, scramble() follows each block's last stripe.
-template <class Accumulate, class Scramble>
-inline void XXH3RunBlocks(const std::uint8_t* input, std::size_t stripes, std::uint32_t& stripeInBlock,
-                          Accumulate accumulate, Scramble scramble)
+// The loop every stripe function runs, each with its own step and scramble
+// inlined so the accumulators stay in registers:
+//
+//     while (stripes > 0) {
+//         count = the stripes left, at most to the end of the block;
+//         step `count` stripes, keyed from XXH3Secret + 8 * stripeInBlock on;
+//         stripeInBlock += count;
+//         if (stripeInBlock == XXH3StripesPerBlock) { scramble; stripeInBlock = 0; }
+//     }
+//
+// The stripes of one run within a block, how many there are.
+inline std::size_t XXH3StripesInRun(std::size_t stripes, std::uint32_t stripeInBlock)
 {
-    while (stripes > 0) {
-        const std::size_t room = XXH3StripesPerBlock - stripeInBlock;
-        const std::size_t count = stripes < room ? stripes : room;
-        accumulate(input, count, XXH3Secret + 8 * stripeInBlock);
-        input += count * XXH3StripeLength;
-        stripes -= count;
-        stripeInBlock += static_cast<std::uint32_t>(count);
-        if (stripeInBlock == XXH3StripesPerBlock) {
-            scramble();
-            stripeInBlock = 0;
-        }
-    }
+    const std::size_t room = XXH3StripesPerBlock - stripeInBlock;
+    return stripes < room ? stripes : room;
 }
