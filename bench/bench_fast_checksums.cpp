@@ -57,11 +57,16 @@ const std::vector<std::uint8_t>& GiBData()
     return data;
 }
 
-// The 1 GiB as a file, written once.
+std::filesystem::path GiBFilePath()
+{
+    return std::filesystem::temp_directory_path() / "md5hashwerte-bench-1GiB";
+}
+
+// The 1 GiB as a file, written once, when a case first needs it.
 const std::string& GiBFile()
 {
     static const std::string path = [] {
-        const auto file = std::filesystem::temp_directory_path() / "md5hashwerte-bench-1GiB";
+        const auto file = GiBFilePath();
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(GiBData().data()), static_cast<std::streamsize>(Total));
         return file.string();
@@ -218,6 +223,12 @@ std::string ProcessorName()
 }
 
 } // namespace
+
+void RemoveFastChecksumFiles()
+{
+    std::error_code ignored;
+    std::filesystem::remove(GiBFilePath(), ignored);
+}
 
 void RegisterFastChecksumCases()
 {

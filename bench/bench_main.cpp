@@ -15,6 +15,7 @@ int main(int argc, char** argv)
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    RemoveFastChecksumFiles();
     benchmark::Shutdown();
     return 0;
 }
