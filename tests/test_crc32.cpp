@@ -64,6 +64,32 @@ TEST_F(CRC32Test, KnownValues)
         EXPECT_EQ(Crc(c.message), c.crc) << c.message;
 }
 
+// What Python's zlib.crc32 gave for bytes (131 i + 17) mod 256 of these
+// lengths, for the systems where it cannot run at test time (Windows, under
+// Wine), with every function the processor runs.
+TEST_F(CRC32Test, CrcsZlibGave)
+{
+    const struct {
+        std::size_t length;
+        std::uint32_t crc;
+    } cases[] = {
+        {3, 0x745BDA8C},   {8, 0xB1C612FF},    {16, 0xBF22721D},   {17, 0xB060D020},   {128, 0x8A90C0D1},
+        {129, 0xA4543EDD}, {240, 0xD6030451},  {241, 0x19B55F05},  {1024, 0x5A9C92B4}, {1025, 0x74E42478},
+        {4096, 0xAD28DFA2}, {100000, 0x4E76FFCC},
+    };
+    std::string message(100000, '\0');
+    for (std::size_t i = 0; i < message.size(); ++i)
+        message[i] = static_cast<char>(i * 131 + 17);
+    for (const CRC32Function& function : CRC32Functions()) {
+        if (!function.available())
+            continue;
+        SCOPED_TRACE(function.name);
+        UseCRC32Function(function);
+        for (const auto& c : cases)
+            EXPECT_EQ(Crc(std::string_view(message).substr(0, c.length)), c.crc) << c.length << " bytes";
+    }
+}
+
 TEST_F(CRC32Test, FinishWritesEightHexDigitsWorthMostSignificantFirstAndClears)
 {
     DigestContext context;

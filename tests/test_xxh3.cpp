@@ -121,6 +121,45 @@ TEST_F(XXH3Test, KnownHashesOfTheEmptyMessageAndAbc)
     EXPECT_EQ(Hash(Width::Bits128, "abc"), "06b05ab6733a618578af5f94892f3950");
 }
 
+// What xxhsum 0.8.1 printed for bytes (131 i + 17) mod 256 of these lengths,
+// for the systems where it cannot run at test time (Windows, under Wine).
+TEST_F(XXH3Test, HashesXxhsumPrinted)
+{
+    const struct {
+        std::size_t length;
+        const char* bits64;
+        const char* bits128;
+    } cases[] = {
+        {0, "2d06800538d394c2", "99aa06d3014798d86001c324468d497f"},
+        {3, "a107bb65b715c89b", "d3d72a54a914da93a107bb65b715c89b"},
+        {8, "b1433dc39b7f946e", "c1dcf76c2349c00260bc8bccebcb0734"},
+        {16, "715189ff3dcdcff6", "086a52d17f54b78c9803f5a245db3129"},
+        {17, "7d33163b8af0179c", "4721ae433384feedc2f249861431c09e"},
+        {128, "ee847f7fcef4ddbc", "d25fb3a54bc43c6e37906c780c01150d"},
+        {129, "7e3e7b750239d4fc", "ce245f502a54b8313dc26c2565608a13"},
+        {240, "44089a144aade02d", "b39403b41f31eeafe1a4f0922856b524"},
+        {241, "ed93572e52acac83", "06229596e1de710aed93572e52acac83"},
+        {1024, "f0c5763fadfacd25", "73e0806b4c7d6bbcf0c5763fadfacd25"},
+        {1025, "d9b8e93ef3fbe416", "f15a13955d5367e8d9b8e93ef3fbe416"},
+        {4096, "b6ea541381e0f6f9", "93b2780c62e00847b6ea541381e0f6f9"},
+        {100000, "ce2e97cd0b3b0a41", "a8ad80f14c838a58ce2e97cd0b3b0a41"},
+    };
+    std::string message(100000, '\0');
+    for (std::size_t i = 0; i < message.size(); ++i)
+        message[i] = static_cast<char>(i * 131 + 17);
+    for (const XXH3Function& function : XXH3Functions()) {
+        if (!function.available())
+            continue;
+        SCOPED_TRACE(function.name);
+        UseXXH3Function(function);
+        for (const auto& c : cases) {
+            const std::string_view prefix = std::string_view(message).substr(0, c.length);
+            EXPECT_EQ(Hash(Width::Bits64, prefix), c.bits64) << c.length << " bytes";
+            EXPECT_EQ(Hash(Width::Bits128, prefix), c.bits128) << c.length << " bytes";
+        }
+    }
+}
+
 // Every length where the algorithm changes its way, with every function
 // this processor runs, against Debian's xxhsum.
 TEST_F(XXH3Test, MatchesXxhsumAtEveryEdge)
