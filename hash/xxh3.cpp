@@ -363,7 +363,7 @@ void XXH3Add(XXH3State& state, const void* data, std::size_t length)
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     std::uint8_t* pending = state.Bytes + History;
     state.TotalLength += length;
-    if (state.Pending + length <= PendingRoom) {
+    if (length <= PendingRoom - state.Pending) {
         std::memcpy(pending + state.Pending, bytes, length);
         state.Pending += static_cast<std::uint32_t>(length);
         return;
