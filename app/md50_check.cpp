@@ -144,9 +144,17 @@ void TMD5Form::PasteDigest()
     if (Working() || Listed.empty())
         return;
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
-    const std::string hex = DigestInText(text);
+    const FoundDigest pasted = DigestInText(text);
+    // Of several digests none is picked: a guess would give a verdict on
+    // a digest the user never meant.
+    if (pasted.kind == FoundDigestKind::Several) {
+        ShowMessage(QStringLiteral("In der Zwischenablage stehen mehrere verschiedene Hashwerte; bitte nur einen "
+                                   "kopieren."));
+        return;
+    }
+    const std::string& hex = pasted.hex;
     const HashAlgorithmId algorithm = AlgorithmOfDigestLength(hex.size() / 2);
-    if (algorithm == 0) {
+    if (pasted.kind == FoundDigestKind::None || algorithm == 0) {
         ShowMessage(QStringLiteral("In der Zwischenablage steht kein Hashwert."));
         return;
     }

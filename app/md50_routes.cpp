@@ -9,8 +9,7 @@
 #include "pathtext.h"
 #include "ui_md50.h"
 
-#include "engine/checksumlines.h"
-#include "platform/pathparts.h"
+#include "engine/checksumitem.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -18,24 +17,8 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
-
-// Whether `path` names a checksum file by its name: an extension that names
-// an algorithm, as the checksum lines read it (".md5", ".sha256", …), or the
-// "…SUMS" of the download pages. Not ".txt", which most text files have.
-bool IsChecksumFileName(std::string_view path)
-{
-    const std::string_view name = FileNamePart(path);
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string_view::npos && AlgorithmOfTag(name.substr(dot + 1)) != 0)
-        return true;
-    constexpr std::string_view Sums = "SUMS";
-    return name.size() >= Sums.size() &&
-           std::equal(Sums.begin(), Sums.end(), name.end() - Sums.size(),
-                      [](char a, char b) { return a == std::toupper(static_cast<unsigned char>(b)); });
-}
 
 // The local files a drag carries; links to web pages and the like are none.
 std::vector<std::string> DraggedFiles(const QMimeData* data)
@@ -107,7 +90,7 @@ void TMD5Form::OpenItems(std::vector<std::string> items)
 {
     if (items.empty())
         return;
-    const auto checksumFile = std::find_if(items.begin(), items.end(), IsChecksumFileName);
+    const auto checksumFile = std::find_if(items.begin(), items.end(), IsChecksumFile);
     if (checksumFile != items.end()) {
         // A download and its checksum file, dropped together: the check
         // answers for the download; the other items are said to be left out.

@@ -5,10 +5,12 @@
 // check. No Qt.
 //
 // Lines end in LF or CR LF. A line that is not valid UTF-8 is read as
-// Windows-1252. Blank lines and # comments are passed over; any other line
+// Windows-1252, unless its name's own bytes name a file beside it (see
+// ChecksumParser::TakeBytesNames). Blank lines and # comments are passed over; any other line
 // that is none of the known forms is counted, never fatal. This program's own
 // report (a five-line header, then digest, maybe a result, and the name in
-// the column the header's "Dateiname" stands in) is read as well.
+// the column the header's "Dateiname" stands in, with the escapes the report
+// shows names with undone) is read as well.
 //
 // Memory stays bounded by the entries kept: a line longer than
 // LongestChecksumLine is counted as not understood without being held whole.
@@ -24,6 +26,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 inline constexpr std::size_t LongestChecksumLine = 64 * 1024;
@@ -47,6 +50,10 @@ public:
     // The last line, also without a line end, and all that was read and not
     // taken.
     ChecksumFileContent Finish();
+    // Where a line is not UTF-8, its name's own bytes are taken instead of
+    // its Windows-1252 reading when `held(bytes)` says a file of them is
+    // there (see ChecksumNamesBeside).
+    void TakeBytesNames(std::function<bool(const std::string&)> held) { bytesNameHeld_ = std::move(held); }
 
 private:
     void Line(std::string_view line);
@@ -58,8 +65,15 @@ private:
     std::size_t lines_ = 0;
     bool report_ = false;
     std::size_t nameColumn_ = 0;
+    std::function<bool(const std::string&)> bytesNameHeld_;
     HashAlgorithmId named_ = 0;
 };
+
+// Whether a name of a line of the checksum file `utf8Name` is held by its
+// folder, as md5sum -c run there takes the name; null on Windows, where a
+// name that is not UTF-8 names no file. Only ever asks the file system about a
+// name; never opens one.
+std::function<bool(const std::string&)> ChecksumNamesBeside(const std::string& utf8Name);
 
 // The entries of a whole text, of a file whose name gives `named`.
 ChecksumFileContent ParseChecksumText(std::string_view text, HashAlgorithmId named = 0);

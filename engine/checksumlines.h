@@ -73,12 +73,30 @@ ChecksumLine ReadChecksumLine(std::string_view line, HashAlgorithmId named = 0);
 // "XXH3 (name) = digest" instead, the only one xxhsum reads it in.
 std::string WriteChecksumLine(const ChecksumEntry& entry);
 
-// The digest in a text pasted by the user: the longest run of hexadecimal
-// words, joined by blanks only (so in blocks of four or not), that has the
-// length of a digest of a known algorithm; other text around it (a "SHA256:"
-// before it, say) is passed over. Gives its hex digits, empty for none. Only
-// the text's first 64 KiB are looked at.
-std::string DigestInText(std::string_view text);
+// What a text pasted by the user holds.
+enum class FoundDigestKind {
+    One,     // one digest (maybe shown more than once)
+    None,    // no digest of a known length
+    Several, // different digests: which one is meant is not guessed
+};
+
+struct FoundDigest {
+    FoundDigestKind kind = FoundDigestKind::None;
+    std::string hex; // the one digest's hex digits, as the text spells them
+};
+
+// The digest in a text pasted by the user, as pages, mails and tools show
+// one: a run of whole hexadecimal words ("SHA256" is none) of the length of a
+// digest of a known algorithm. Inside one digest, words are joined only by one
+// blank (blocks) or by one line break (a digest wrapped over lines). Where
+// the words so far on a line are a whole digest, the run goes on only with
+// blocks of one size of up to 16 digits (a digest in groups of four), and into
+// the next line only where that holds nothing but the rest, so a size, a date
+// or a second digest beside one is never glued on. Longer digests win over the
+// shorter ones inside them; the same digest twice is one. A digest of fewer
+// than 16 bytes is taken only when it is all the text holds, so a plain number
+// is never read as one. Only the text's first 64 KiB are looked at.
+FoundDigest DigestInText(std::string_view text);
 
 // `text` if it is valid UTF-8, else `text` read as Windows-1252 (what older
 // Windows tools write) and given as UTF-8.

@@ -81,6 +81,7 @@ void ChecksumFileReader::State::Run()
 {
     ChecksumReadEnd outcome;
     ChecksumParser parser(AlgorithmOfChecksumFileName(name));
+    parser.TakeBytesNames(ChecksumNamesBeside(name));
     {
         DigestFile file;
         outcome.open = file.Open(name);

@@ -222,24 +222,70 @@ TEST(AlgorithmOfTag, NamesInEitherCase)
     EXPECT_EQ(AlgorithmOfTag(""), 0);
 }
 
-TEST(DigestInText, FindsTheDigestAmongOtherText)
+std::string Upper(std::string hex)
 {
+    for (char& c : hex)
+        c = c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c;
+    return hex;
+}
+
+// Pasted texts as web pages, mails and other tools show a digest: one digest
+// of a known length is found, in any layout, and nothing around it is glued
+// on; a text without one, or with several different ones, says so.
+TEST(DigestInText, FindsOneDigestAmongOtherText)
+{
+    const std::string Sha512A = "1f40fc92da241694750979ee6cf582f2d5d7d28e18335de05abc54d0560e0f5302860c652bf08d560252aa5e74210546"
+                                "f369fbbbce8c12cfc7957b2652fe9a75";
+    const std::string Sha1A = "86f7e437faa5a7fce15d1ddcb9eaeaea377667b8";
+    using Kind = FoundDigestKind;
     const struct {
         std::string text;
+        Kind kind;
         std::string digest;
     } cases[] = {
-        {Sha256A, Sha256A},
-        {"SHA256: " + Sha256A + "\n", Sha256A},
-        {"sha256 " + Sha256A, Sha256A},
-        {"0CC1 75B9 C0F1 B6A8 31C3 99E2 6977 2661", "0CC175B9C0F1B6A831C399E269772661"},
-        {"  " + Md5A + "  a.iso", Md5A},
-        {"MD5 (a) = " + Md5A, Md5A},
-        {"no digest here", ""},
-        {Md5A.substr(0, 30), ""},
-        {"", ""},
+        {Sha256A, Kind::One, Sha256A},
+        {"SHA256: " + Sha256A + "\n", Kind::One, Sha256A},
+        {"sha256 " + Sha256A, Kind::One, Sha256A},
+        {"sha256:" + Sha256A, Kind::One, Sha256A},
+        {"0CC1 75B9 C0F1 B6A8 31C3 99E2 6977 2661", Kind::One, "0CC175B9C0F1B6A831C399E269772661"},
+        {"  " + Md5A + "  a.iso", Kind::One, Md5A},
+        {"MD5 (a) = " + Md5A, Kind::One, Md5A},
+        // A digest a page wrapped over two lines, or three.
+        {Sha256A.substr(0, 40) + "\n" + Sha256A.substr(40), Kind::One, Sha256A},
+        {"SHA-256: " + Sha256A.substr(0, 23) + "\r\n" + Sha256A.substr(23) + "\r\n", Kind::One, Sha256A},
+        {Sha512A.substr(0, 64) + "\n" + Sha512A.substr(64), Kind::One, Sha512A},
+        {Sha512A.substr(0, 50) + "\n" + Sha512A.substr(50, 50) + "\n" + Sha512A.substr(100), Kind::One, Sha512A},
+        {"0CC1 75B9 C0F1 B6A8\n31C3 99E2 6977 2661", Kind::One, "0CC175B9C0F1B6A831C399E269772661"},
+        // A size, a date or a name beside the digest is not part of it.
+        {Md5A + "  12345678 datei.txt", Kind::One, Md5A},
+        {Md5A + " 12345678 datei.txt", Kind::One, Md5A},
+        {Md5A + "\n12345678 datei.txt", Kind::One, Md5A},
+        {"datei.iso 4700372992 " + Sha256A + " 2024-05-01", Kind::One, Sha256A},
+        {"0CC1 75B9 C0F1 B6A8 31C3 99E2 6977 2661 1234", Kind::One, "0CC175B9C0F1B6A831C399E269772661"},
+        {"SHA256: " + Sha256A.substr(0, 8) + " " + Sha256A.substr(8), Kind::One, Sha256A},
+        {Sha512A.substr(0, 64) + " " + Sha512A.substr(64), Kind::Several, ""},
+        {"Größe: 12345678 Bytes\nMD5: " + Upper(Md5A) + "\n", Kind::One, Upper(Md5A)},
+        {"file-" + Md5A + ".iso", Kind::One, Md5A},
+        // The same digest twice is one digest.
+        {Md5A + "  a.iso\n" + Upper(Md5A) + "  a.iso\n", Kind::One, Md5A},
+        // Several different ones: which one was meant is not guessed.
+        {"MD5: " + Md5A + "\nSHA1: " + Sha1A + "\nSHA256: " + Sha256A + "\n", Kind::Several, ""},
+        {Md5A + " " + Md5A.substr(0, 31) + "0", Kind::Several, ""},
+        {Sha256A + "  a.iso\n" + Sha512A.substr(0, 64) + "  b.iso\n", Kind::Several, ""},
+        // No digest of a known length.
+        {"no digest here", Kind::None, ""},
+        {Md5A.substr(0, 30), Kind::None, ""},
+        {Md5A + "ab", Kind::None, ""},
+        {Md5A + "x", Kind::None, ""},
+        {"Rechnung 1234567890123456 vom 12.05.2024", Kind::None, ""},
+        {Md5A.substr(0, 16) + "  " + Md5A.substr(16), Kind::None, ""},
+        {"", Kind::None, ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(DigestInText(c.text), c.digest) << c.text;
+    for (const auto& c : cases) {
+        const FoundDigest found = DigestInText(c.text);
+        EXPECT_EQ(found.kind, c.kind) << c.text;
+        EXPECT_EQ(found.hex, c.digest) << c.text;
+    }
 }
 
 TEST(TextAsUtf8, KeepsUtf8AndReadsOtherTextAsWindows1252)
