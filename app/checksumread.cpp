@@ -17,13 +17,16 @@ TChecksumRead::TChecksumRead(QObject* parent)
 {
 }
 
-void TChecksumRead::Start(const std::string& utf8Name)
+void TChecksumRead::Start(const std::string& utf8Name, HashAlgorithmId chosen)
 {
     // Called on the reader's thread. `this` outlives every call: the reader
     // makes none once Stop has returned, and its destructor stops it first.
-    reader_.Start(utf8Name, [this] {
-        QMetaObject::invokeMethod(this, [this] { pacer_->Ask(DeliveryIntervalMs); }, Qt::QueuedConnection);
-    });
+    reader_.Start(
+        utf8Name,
+        [this] {
+            QMetaObject::invokeMethod(this, [this] { pacer_->Ask(DeliveryIntervalMs); }, Qt::QueuedConnection);
+        },
+        chosen);
 }
 
 void TChecksumRead::Stop()

@@ -57,18 +57,6 @@ void LoadGermanDialogTexts()
         QCoreApplication::installTranslator(&translator);
 }
 
-ShortText GroupDigest(const ShortText& text)
-{
-    std::string_view rest = text.view();
-    ShortText result;
-    while (!rest.empty()) {
-        const std::string_view block = rest.substr(0, 4);
-        result = result.str() + std::string(block) + ' ';
-        rest.remove_prefix(block.size());
-    }
-    return ShortText(TrimText(result.view()));
-}
-
 TMD5Form::TMD5Form(QWidget* parent)
     : QWidget(parent),
       ui(std::make_unique<Ui::TMD5Form>()),

@@ -17,6 +17,7 @@
 #include "engine/filegathering.h"
 #include "engine/hashengine.h"
 #include "platform/shorttext.h"
+#include "session/listtexts.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -51,10 +52,6 @@ void MD50StartUp();
 // Gives Qt's own dialogs (files, fonts, questions) their German texts, as the
 // window has, whatever the user's language. Needs the application object.
 void LoadGermanDialogTexts();
-
-// A digest in blocks of four characters separated by single blanks, the last
-// block shorter when the length is not a multiple of four.
-ShortText GroupDigest(const ShortText& text);
 
 class TMD5Form : public QWidget {
     Q_OBJECT

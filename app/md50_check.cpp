@@ -57,8 +57,12 @@ void TMD5Form::BPruefenClick()
     dialog.setWindowTitle(QStringLiteral("Prüfsummendatei auswählen"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({QStringLiteral("Prüfsummendateien (*.md5 *.sha1 *.sha224 *.sha256 *.sha384 "
-                                          "*.sha512 *SUMS *.txt)"),
+    // Every extension of the catalogue, the tools' *SUMS files and texts.
+    QString patterns;
+    for (const HashAlgorithm& algorithm : HashCatalogue())
+        patterns += QStringLiteral("*.") + QString::fromUtf8(algorithm.Extension.data(),
+                                                            static_cast<qsizetype>(algorithm.Extension.size())) + ' ';
+    dialog.setNameFilters({QStringLiteral("Prüfsummendateien (") + patterns + QStringLiteral("*SUMS *.txt)"),
                            QStringLiteral("Alle Dateien (*)")});
     StartInRememberedFolder(dialog, "MD5LoadPath");
     if (dialog.exec() != QDialog::Accepted)
@@ -84,7 +88,7 @@ void TMD5Form::StartCheck(const std::string& checksumFile)
     // work can be stopped meanwhile, as digesting can.
     JobClock.start();
     ShowWorking(true);
-    ChecksumRead->Start(checksumFile);
+    ChecksumRead->Start(checksumFile, Algorithm);
 }
 
 void TMD5Form::ChecksumEntriesRead(const ChecksumBatch& batch)

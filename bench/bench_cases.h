@@ -9,3 +9,4 @@ void RegisterSHACases();
 void RegisterFastChecksumCases();
 // Removes the file the fast checksums' cases wrote, if they ran.
 void RemoveFastChecksumFiles();
+void RegisterModernCases();

@@ -10,6 +10,7 @@ int main(int argc, char** argv)
     RegisterMD5LaneCases();
     RegisterSHACases();
     RegisterFastChecksumCases();
+    RegisterModernCases();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -68,15 +68,15 @@ void ChecksumParser::Line(std::string_view line)
         // "Ermittlung der XXH3-128 Hashwerte ...": its digests are of that one.
         const std::string_view rest = std::string_view(text).substr(ReportStart.size());
         if (const HashAlgorithm* algorithm = HashAlgorithmNamed(rest.substr(0, rest.find(ReportAlgorithmEnd))))
-            named_ = algorithm->Id;
+            untagged_.byReport = algorithm->Id;
     }
     if (report_ && ReportLine(text))
         return;
-    ChecksumLine read = ReadChecksumLine(text, named_);
+    ChecksumLine read = ReadChecksumLine(text, untagged_);
     // md5sum writes a name's bytes as they are; on a system that names files
     // by bytes, those name the file where one of them is there.
     if (read.kind == LineKind::Entry && bytesNameHeld_ && text != line) {
-        ChecksumLine bytes = ReadChecksumLine(line, named_);
+        ChecksumLine bytes = ReadChecksumLine(line, untagged_);
         if (bytes.kind == LineKind::Entry && bytesNameHeld_(bytes.entry.name))
             read.entry.name = std::move(bytes.entry.name);
     }
@@ -109,10 +109,7 @@ bool ChecksumParser::ReportLine(std::string_view line)
         if (c != ' ')
             hex += c;
     ChecksumEntry entry;
-    if (!ReadHexDigest(hex, entry))
-        return false;
-    entry.algorithm = DigestLengthOf(named_) == entry.digestLength ? named_ : AlgorithmOfDigestLength(entry.digestLength);
-    if (entry.algorithm == 0)
+    if (!ReadHexDigest(hex, entry) || (entry.algorithm = untagged_.Resolve(entry.digestLength)) == 0)
         return false;
     // The report shows each name with escapes (a control character, a byte
     // that is no UTF-8, an invisible or direction-turning character, a
@@ -141,9 +138,9 @@ std::function<bool(const std::string&)> ChecksumNamesBeside(const std::string& u
 #endif
 }
 
-ChecksumFileContent ParseChecksumText(std::string_view text, HashAlgorithmId named)
+ChecksumFileContent ParseChecksumText(std::string_view text, UntaggedDigests untagged)
 {
-    ChecksumParser parser(named);
+    ChecksumParser parser(untagged);
     parser.Feed(text);
     return parser.Finish();
 }
@@ -166,14 +163,14 @@ bool FeedChecksumFile(const DigestFile& file, FileReadFunction read, ChecksumPar
     }
 }
 
-ChecksumFileRead ReadChecksumFile(const std::string& utf8Name)
+ChecksumFileRead ReadChecksumFile(const std::string& utf8Name, HashAlgorithmId chosen)
 {
     ChecksumFileRead read;
     DigestFile file;
     read.open = file.Open(utf8Name);
     if (read.open != OpenResult::Opened)
         return read;
-    ChecksumParser parser(AlgorithmOfChecksumFileName(utf8Name));
+    ChecksumParser parser(UntaggedDigestsOfFile(utf8Name, chosen));
     parser.TakeBytesNames(ChecksumNamesBeside(utf8Name));
     read.complete = FeedChecksumFile(file, SystemFileRead, parser, [](std::uint64_t) { return true; });
     read.content = parser.Finish();

@@ -39,9 +39,9 @@ struct ChecksumFileContent {
 // Reads a checksum file piece by piece, as it arrives.
 class ChecksumParser {
 public:
-    // `named`: the algorithm the file's name gives (AlgorithmOfChecksumFileName),
-    // 0 for none. This program's report names its own in its first line.
-    explicit ChecksumParser(HashAlgorithmId named = 0) : named_(named) {}
+    // `untagged` tells the algorithm of lines without a tag (checksumlines.h);
+    // this program's report names its own in its first line, which comes first.
+    explicit ChecksumParser(UntaggedDigests untagged = {}) : untagged_(untagged) {}
     void Feed(std::string_view bytes);
     // The entries read since the last call (or the start), handed over so
     // the parser keeps none of them; lines counted stay counted.
@@ -59,6 +59,7 @@ private:
     void Line(std::string_view line);
     bool ReportLine(std::string_view line);
 
+    UntaggedDigests untagged_;
     ChecksumFileContent content_;
     std::string pending_;
     bool overlong_ = false;
@@ -66,7 +67,6 @@ private:
     bool report_ = false;
     std::size_t nameColumn_ = 0;
     std::function<bool(const std::string&)> bytesNameHeld_;
-    HashAlgorithmId named_ = 0;
 };
 
 // Whether a name of a line of the checksum file `utf8Name` is held by its
@@ -75,8 +75,8 @@ private:
 // name; never opens one.
 std::function<bool(const std::string&)> ChecksumNamesBeside(const std::string& utf8Name);
 
-// The entries of a whole text, of a file whose name gives `named`.
-ChecksumFileContent ParseChecksumText(std::string_view text, HashAlgorithmId named = 0);
+// The entries of a whole text.
+ChecksumFileContent ParseChecksumText(std::string_view text, UntaggedDigests untagged = {});
 
 struct ChecksumFileRead {
     OpenResult open = OpenResult::Opened; // why the file did not open
@@ -96,4 +96,5 @@ bool FeedChecksumFile(const DigestFile& file, FileReadFunction read, ChecksumPar
 
 // Opens `utf8Name` with the digesting rules (plain disk files only, never
 // waiting on a FIFO or device) and reads it whole, entries and all.
-ChecksumFileRead ReadChecksumFile(const std::string& utf8Name);
+// Lines without a tag are told by the file's name, then by `chosen`.
+ChecksumFileRead ReadChecksumFile(const std::string& utf8Name, HashAlgorithmId chosen = 0);

@@ -51,6 +51,19 @@ bool Unescape(std::string_view escaped, std::string& name)
     return true;
 }
 
+// A file's name after its folders, and its extension: what follows the last
+// dot, none where the only dot begins the name (".b3").
+std::string_view BaseName(std::string_view utf8Name)
+{
+    return utf8Name.substr(utf8Name.find_last_of("/\\") + 1);
+}
+
+std::string_view ExtensionOf(std::string_view base)
+{
+    const std::size_t dot = base.rfind('.');
+    return dot == std::string_view::npos || dot == 0 ? std::string_view() : base.substr(dot + 1);
+}
+
 // No system names a file with a NUL byte or with nothing.
 bool UsableName(std::string_view name)
 {
@@ -92,14 +105,14 @@ bool ReadTagLine(std::string_view line, bool escaped, ChecksumEntry& entry)
 }
 
 // digest  name, digest *name
-bool ReadGnuLine(std::string_view line, bool escaped, HashAlgorithmId named, ChecksumEntry& entry)
+bool ReadGnuLine(std::string_view line, bool escaped, const UntaggedDigests& untagged, ChecksumEntry& entry)
 {
     const std::size_t hex = HexRun(line);
     if (hex + 2 > line.size() || line[hex] != ' ' || (line[hex + 1] != ' ' && line[hex + 1] != '*'))
         return false;
     if (!ReadHexDigest(line.substr(0, hex), entry))
         return false;
-    entry.algorithm = DigestLengthOf(named) == entry.digestLength ? named : AlgorithmOfDigestLength(entry.digestLength);
+    entry.algorithm = untagged.Resolve(entry.digestLength);
     return entry.algorithm != 0 && TakeName(line.substr(hex + 2), escaped, entry);
 }
 
@@ -193,6 +206,42 @@ HashAlgorithmId AlgorithmOfDigestLength(std::size_t bytes)
     return 0;
 }
 
+HashAlgorithmId AlgorithmOfChecksumFileName(std::string_view utf8Name)
+{
+    const std::string_view base = BaseName(utf8Name);
+    if (const HashAlgorithm* algorithm = HashAlgorithmOfText(ExtensionOf(base)))
+        return algorithm->Id;
+    constexpr std::string_view Sums = "SUMS";
+    if (base.size() > Sums.size()) {
+        const std::string_view end = base.substr(base.size() - Sums.size());
+        bool sums = true;
+        for (std::size_t i = 0; i < Sums.size(); ++i)
+            sums = sums && (end[i] == Sums[i] || end[i] == Sums[i] - 'A' + 'a');
+        if (sums) {
+            if (const HashAlgorithm* algorithm = HashAlgorithmOfText(base.substr(0, base.size() - Sums.size())))
+                return algorithm->Id;
+        }
+    }
+    return 0;
+}
+
+HashAlgorithmId UntaggedDigests::Resolve(std::size_t digestLength) const
+{
+    for (const HashAlgorithmId preferred : {byReport, byFileName, chosen})
+        if (preferred != 0 && DigestLengthOf(preferred) == digestLength)
+            return preferred;
+    return AlgorithmOfDigestLength(digestLength);
+}
+
+UntaggedDigests UntaggedDigestsOfFile(std::string_view utf8Name, HashAlgorithmId chosen)
+{
+    UntaggedDigests untagged{AlgorithmOfChecksumFileName(utf8Name), chosen};
+    // CRC32's files are SFV files, and only under that name: elsewhere a line
+    // "name CRC" is too loose a form to be taken for one.
+    untagged.sfv = SameIgnoringCase(ExtensionOf(BaseName(utf8Name)), HashAlgorithmOfId(CRC32CatalogueId)->Extension);
+    return untagged;
+}
+
 std::size_t DigestLengthOf(HashAlgorithmId algorithm)
 {
     for (const HashAlgorithm& known : HashCatalogue())
@@ -219,28 +268,18 @@ bool ReadHexDigest(std::string_view hex, ChecksumEntry& entry)
     return true;
 }
 
-HashAlgorithmId AlgorithmOfChecksumFileName(std::string_view name)
-{
-    name = name.substr(name.find_last_of("/\\") + 1);
-    constexpr std::string_view Sums = "SUMS";
-    if (name.size() > Sums.size() && name.ends_with(Sums))
-        return AlgorithmOfTag(name.substr(0, name.size() - Sums.size()));
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? 0 : AlgorithmOfTag(name.substr(dot + 1));
-}
-
-ChecksumLine ReadChecksumLine(std::string_view line, HashAlgorithmId named)
+ChecksumLine ReadChecksumLine(std::string_view line, const UntaggedDigests& untagged)
 {
     ChecksumLine result;
     // Blanks before the record are allowed, as GNU allows them.
     const std::size_t start = line.find_first_not_of(" \t");
     // SFV files comment with semicolons.
-    if (start == std::string_view::npos || line[start] == '#' || (named == CRC32CatalogueId && line[start] == ';')) {
+    if (start == std::string_view::npos || line[start] == '#' || (untagged.sfv && line[start] == ';')) {
         result.kind = LineKind::Blank;
         return result;
     }
     line.remove_prefix(start);
-    if (named == CRC32CatalogueId && ReadSfvLine(line, result.entry)) {
+    if (untagged.sfv && ReadSfvLine(line, result.entry)) {
         result.kind = LineKind::Entry;
         return result;
     }
@@ -248,7 +287,7 @@ ChecksumLine ReadChecksumLine(std::string_view line, HashAlgorithmId named)
     const bool escaped = line.front() == '\\';
     if (escaped)
         line.remove_prefix(1);
-    if (ReadTagLine(line, escaped, result.entry) || ReadGnuLine(line, escaped, named, result.entry))
+    if (ReadTagLine(line, escaped, result.entry) || ReadGnuLine(line, escaped, untagged, result.entry))
         result.kind = LineKind::Entry;
     else
         result.entry = {};

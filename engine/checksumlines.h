@@ -14,9 +14,8 @@
 //   name CRC               (SFV files, with ; comments: in files whose name
 //                           says they are SFV files)
 // Digests are hexadecimal in either case; the algorithm comes from the tag,
-// else from the checksum file's name when its digests have that length (an
-// .xxh128 file's 32 digits are XXH3-128, not MD5), else from the digest's
-// length.
+// else as UntaggedDigests tells (an .xxh128 file's 32 digits are XXH3-128,
+// not MD5).
 
 #include "hash/catalogue.h"
 
@@ -47,6 +46,30 @@ struct ChecksumLine {
 // 20, 28, 32, 48, 64 give MD5 and the SHA family); 0 for any other length.
 HashAlgorithmId AlgorithmOfDigestLength(std::size_t bytes);
 
+// The algorithm a checksum file's name stands for: its extension ("x.b3",
+// "x.sha3-256", "x.blake3", "x.sfv", "x.xxh128") or a name "<EXTENSION>SUMS"
+// ("B3SUMS", "SHA256SUMS"), in any case, folders before it passed over; 0 for
+// none.
+HashAlgorithmId AlgorithmOfChecksumFileName(std::string_view utf8Name);
+
+// Which algorithm a line without a tag means, where more than one has its
+// digest's length (SHA-256, SHA3-256 and BLAKE3 all have 32 bytes, MD5 and
+// XXH3-128 16): the one this program's report names in its first line, then
+// the one the checksum file's name stands for, then the one chosen in the
+// window, else the first of the catalogue with that length. A file named
+// .sfv holds SFV lines ("name CRC", ; comments) besides the others.
+struct UntaggedDigests {
+    HashAlgorithmId byFileName = 0;
+    HashAlgorithmId chosen = 0;
+    HashAlgorithmId byReport = 0;
+    bool sfv = false;
+    HashAlgorithmId Resolve(std::size_t digestLength) const;
+};
+
+// The rules for the lines of the checksum file `utf8Name` (its name's
+// algorithm, whether it is an SFV file), with `chosen` the window's choice.
+UntaggedDigests UntaggedDigestsOfFile(std::string_view utf8Name, HashAlgorithmId chosen = 0);
+
 // The bytes of a digest of `algorithm`, 0 for an algorithm of no checksum line.
 std::size_t DigestLengthOf(HashAlgorithmId algorithm);
 
@@ -59,13 +82,9 @@ HashAlgorithmId AlgorithmOfTag(std::string_view tag);
 // than a DigestBuffer.
 bool ReadHexDigest(std::string_view hex, ChecksumEntry& entry);
 
-// The algorithm a checksum file's name gives: its extension ("a.sha256",
-// "b.sfv"), or what comes before a "SUMS" ("SHA256SUMS"); 0 for none.
-HashAlgorithmId AlgorithmOfChecksumFileName(std::string_view name);
-
 // One line, its line end (LF, CR LF) already taken off, as UTF-8, of a file
-// whose name gives the algorithm `named` (0 for none).
-ChecksumLine ReadChecksumLine(std::string_view line, HashAlgorithmId named = 0);
+// whose lines without a tag `untagged` tells.
+ChecksumLine ReadChecksumLine(std::string_view line, const UntaggedDigests& untagged = {});
 
 // The line GNU md5sum/sha256sum write for `entry`: lower-case digest, two
 // blanks, the name; a name with a backslash, newline or CR escaped and the

@@ -22,8 +22,9 @@ constexpr std::chrono::milliseconds EndGrace{500};
 // through a shared_ptr, so a thread left behind in a hanging read still has
 // everything it touches when it comes back.
 struct ChecksumFileReader::State {
-    State(std::string utf8Name, std::function<void()> readyCall, FileReadFunction readFunction)
-        : name(std::move(utf8Name)), read(readFunction), ready(std::move(readyCall))
+    State(std::string utf8Name, std::function<void()> readyCall, HashAlgorithmId chosenAlgorithm,
+          FileReadFunction readFunction)
+        : name(std::move(utf8Name)), chosen(chosenAlgorithm), read(readFunction), ready(std::move(readyCall))
     {
     }
 
@@ -31,6 +32,7 @@ struct ChecksumFileReader::State {
     void Run();
 
     const std::string name;
+    const HashAlgorithmId chosen;
     const FileReadFunction read;
 
     std::mutex lock;
@@ -80,7 +82,7 @@ bool ChecksumFileReader::State::Hand(std::vector<ChecksumEntry> entries, std::ui
 void ChecksumFileReader::State::Run()
 {
     ChecksumReadEnd outcome;
-    ChecksumParser parser(AlgorithmOfChecksumFileName(name));
+    ChecksumParser parser(UntaggedDigestsOfFile(name, chosen));
     parser.TakeBytesNames(ChecksumNamesBeside(name));
     {
         DigestFile file;
@@ -114,10 +116,11 @@ ChecksumFileReader::~ChecksumFileReader()
     Release(true);
 }
 
-void ChecksumFileReader::Start(std::string utf8Name, std::function<void()> ready, FileReadFunction read)
+void ChecksumFileReader::Start(std::string utf8Name, std::function<void()> ready, HashAlgorithmId chosen,
+                               FileReadFunction read)
 {
     Stop();
-    auto state = std::make_shared<State>(std::move(utf8Name), std::move(ready), read);
+    auto state = std::make_shared<State>(std::move(utf8Name), std::move(ready), chosen, read);
     state->thread = std::thread([state] { state->Run(); });
     state_ = std::move(state);
 }

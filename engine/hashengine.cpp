@@ -43,8 +43,10 @@ HashEngine::~HashEngine()
 void HashEngine::Start(std::vector<std::string> files, HashAlgorithmId algorithm, JobCallbacks callbacks)
 {
     Stop();
-    auto next = std::make_shared<Job>(std::move(files), HashAlgorithmOfId(algorithm), std::move(callbacks),
-        CurrentEngineHooks());
+    const HashAlgorithm* chosen = HashAlgorithmOfId(algorithm);
+    if (chosen && !HashAlgorithmReady(*chosen))
+        chosen = nullptr;
+    auto next = std::make_shared<Job>(std::move(files), chosen, std::move(callbacks), CurrentEngineHooks());
     next->thread = std::thread(RunJob, next);
     job = std::move(next);
 }

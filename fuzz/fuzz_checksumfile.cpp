@@ -1,10 +1,10 @@
-// Checksum files of arbitrary bytes, under a name of no algorithm or of
-// CRC32 (an SFV file), XXH3-64 or XXH3-128, which the input's last byte
-// picks: read whole and piece by piece alike, the entries taken on the way or
-// not; every entry read is written as a GNU line that reads back to the same
-// name and digest in a file of the same name (unless the name's algorithm
-// claims its digest), and every CRC of an SFV file as an SFV line that does;
-// and an entry made of the input's bytes does too.
+// Checksum files of arbitrary bytes, under a name of no algorithm, an SFV
+// file's, or an .xxh3 or .xxh128 file's, which the input's last byte picks:
+// read whole and piece by piece alike, the entries taken on the way or not;
+// every entry read is written as a GNU line that reads back to the same name
+// and digest in a file of the same name (where that name's rules give its
+// digest's length that algorithm), and every CRC of an SFV file as an SFV line
+// that does; and an entry made of the input's bytes does too.
 
 #include "engine/checksumfile.h"
 #include "engine/sfvfile.h"
@@ -18,17 +18,18 @@
 
 namespace {
 
-void CheckRoundTrip(const ChecksumEntry& entry, HashAlgorithmId named = 0)
+void CheckRoundTrip(const ChecksumEntry& entry, const UntaggedDigests& untagged = {})
 {
     const std::string line = WriteChecksumLine(entry);
     FUZZ_CHECK(!line.empty() && line.back() == '\n');
     // One line: every newline of the name is escaped.
     FUZZ_CHECK(line.find('\n') == line.size() - 1);
-    // An SFV file reads its own lines; another file's name takes the GNU
-    // lines of its digest length.
-    if (named == CRC32CatalogueId || (entry.algorithm != named && entry.digestLength == DigestLengthOf(named)))
+    // An SFV file reads its own lines; elsewhere a line without a tag is of
+    // the algorithm the file's rules give its digest's length (a BLAKE3 tag
+    // line's digest comes back as SHA-256's).
+    if (untagged.sfv || untagged.Resolve(entry.digestLength) != entry.algorithm)
         return;
-    const ChecksumFileContent back = ParseChecksumText(line, named);
+    const ChecksumFileContent back = ParseChecksumText(line, untagged);
     FUZZ_CHECK(back.notUnderstood == 0);
     FUZZ_CHECK(back.entries.size() == 1);
     FUZZ_CHECK(back.entries[0] == entry);
@@ -36,7 +37,7 @@ void CheckRoundTrip(const ChecksumEntry& entry, HashAlgorithmId named = 0)
 
 // An SFV line holds any CRC whose name has no line break, no backslash
 // (read as a folder separator) and no blank at either end.
-void CheckSfvRoundTrip(const ChecksumEntry& entry)
+void CheckSfvRoundTrip(const ChecksumEntry& entry, const UntaggedDigests& sfvFile)
 {
     const std::string& name = entry.name;
     if (entry.algorithm != CRC32CatalogueId || name.find_first_of("\r\n\\") != std::string::npos ||
@@ -45,7 +46,7 @@ void CheckSfvRoundTrip(const ChecksumEntry& entry)
         return;
     const SfvText sfv = WriteSfvFile({entry}, "fuzz", "now");
     FUZZ_CHECK(sfv.leftOut == 0);
-    const ChecksumFileContent back = ParseChecksumText(sfv.text, CRC32CatalogueId);
+    const ChecksumFileContent back = ParseChecksumText(sfv.text, sfvFile);
     FUZZ_CHECK(back.notUnderstood == 0);
     FUZZ_CHECK(back.entries.size() == 1);
     FUZZ_CHECK(back.entries[0] == entry);
@@ -56,13 +57,13 @@ void CheckSfvRoundTrip(const ChecksumEntry& entry)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    constexpr HashAlgorithmId Names[] = {0, CRC32CatalogueId, XXH3_64CatalogueId, XXH3_128CatalogueId};
-    const HashAlgorithmId named = size == 0 ? 0 : Names[data[size - 1] % 4];
+    constexpr std::string_view Names[] = {"sums", "sums.sfv", "sums.xxh3", "sums.xxh128"};
+    const UntaggedDigests untagged = UntaggedDigestsOfFile(size == 0 ? Names[0] : Names[data[size - 1] % 4]);
 
-    const ChecksumFileContent whole = ParseChecksumText(text, named);
+    const ChecksumFileContent whole = ParseChecksumText(text, untagged);
     // Fed in two pieces, the entries of the first taken before the second
     // comes, as the reader's thread hands them over.
-    ChecksumParser pieces(named);
+    ChecksumParser pieces(untagged);
     const std::size_t cut = size == 0 ? 0 : data[0] % size;
     pieces.Feed(text.substr(0, cut));
     std::vector<ChecksumEntry> fed = pieces.TakeEntries();
@@ -77,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!entry.name.empty() && entry.name.find('\0') == std::string::npos);
         FUZZ_CHECK(DigestLengthOf(entry.algorithm) == entry.digestLength);
         FUZZ_CHECK(TextAsUtf8(entry.name) == entry.name);
-        CheckRoundTrip(entry, named);
-        if (named == CRC32CatalogueId)
-            CheckSfvRoundTrip(entry);
+        CheckRoundTrip(entry, untagged);
+        if (untagged.sfv)
+            CheckSfvRoundTrip(entry, untagged);
     }
 
     // A name of the input's bytes (as UTF-8, no NUL) with a SHA-256 digest.

@@ -24,6 +24,11 @@ bool ProcessorHasPclmul()
     return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
 }
 
+bool ProcessorHasSse41()
+{
+    return __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("ssse3");
+}
+
 #endif
 
 #if X86_AVX2_BLOCK_FUNCTION
@@ -73,6 +78,11 @@ bool ProcessorHasVpclmul()
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
     const bool vpclmul = __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ecx & (1u << 10)) != 0;
     return vpclmul && ProcessorHasPclmul() && __builtin_cpu_supports("avx512bw") && ProcessorHasAvx512();
+}
+
+bool ProcessorHasAvx512VL()
+{
+    return ProcessorHasAvx512() && __builtin_cpu_supports("avx512vl");
 }
 
 #endif

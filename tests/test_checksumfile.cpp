@@ -2,6 +2,9 @@
 // lines of no known form, very long lines, and files the real tools wrote.
 
 #include "engine/checksumfile.h"
+#include "hash/blake2b.h"
+#include "hash/blake3.h"
+#include "hash/sha3.h"
 
 #include "hash/catalogue.h"
 #include "hash/hashunits.h"
@@ -73,6 +76,18 @@ TEST(ParseChecksumText, ReadsTheProgramsOwnReport)
     const ChecksumFileContent second = ParseChecksumText(checked);
     ASSERT_EQ(Names(second), std::vector<std::string>{"a"});
     EXPECT_EQ(second.entries[0].algorithm, SHA256AlgorithmId);
+
+    // The first line names the algorithm of its digests, before any other
+    // of their length, the file's name's too.
+    const std::string xxh128 = "Ermittlung der XXH3-128 Hashwerte    15.12.2026   22:50:00 Uhr.\r\n"
+                               "MD5 Hashwerte berechnen - Morvelan, Dezember 2026\r\n"
+                               "  \r\n"
+                               "Hashwerte                                    Dateiname\r\n"
+                               "  \r\n"
+                               "06b05ab6733a618578af5f94892f3950             a\r\n";
+    const ChecksumFileContent third = ParseChecksumText(xxh128, UntaggedDigestsOfFile("report.md5", MD5AlgorithmId));
+    ASSERT_EQ(Names(third), std::vector<std::string>{"a"});
+    EXPECT_EQ(third.entries[0].algorithm, XXH3_128CatalogueId);
 }
 
 // The report shows a name with escapes (a control, a byte that is no UTF-8,
@@ -208,6 +223,47 @@ TEST_F(ChecksumFileTest, ReadsWhatTheRealToolsWrite)
         std::vector<std::string> expected = names;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(read_names, expected);
+        for (const ChecksumEntry& entry : read.content.entries)
+            EXPECT_EQ(entry.algorithm, tool.algorithm) << entry.name;
+    }
+}
+
+// b3sum's B3SUMS and b2sum's files, with and without tags, and a line of
+// each without a tag in a file that only the chosen algorithm tells: every
+// entry gets the algorithm and the digest the tool wrote.
+TEST_F(ChecksumFileTest, ReadsWhatB3sumAndB2sumWriteByTagOrName)
+{
+    if (std::system("command -v b3sum >/dev/null && command -v b2sum >/dev/null") != 0)
+        GTEST_SKIP() << "b3sum or b2sum is not installed";
+    for (const std::string name : {"a b", "ümlaut"}) {
+        std::ofstream out(dir_ / PathOfUtf8(name), std::ios::binary);
+        out << name;
+    }
+    const struct {
+        const char* command;
+        const char* sums;
+        HashAlgorithmId chosen;
+        HashAlgorithmId algorithm;
+    } tools[] = {
+        {"b3sum", "B3SUMS", MD5AlgorithmId, BLAKE3AlgorithmId},
+        {"b3sum", "sums.b3", SHA3_256AlgorithmId, BLAKE3AlgorithmId},
+        {"b3sum", "sums.txt", BLAKE3AlgorithmId, BLAKE3AlgorithmId},
+        {"b3sum", "sums.txt", MD5AlgorithmId, SHA256AlgorithmId},
+        {"b2sum", "B2SUMS", MD5AlgorithmId, BLAKE2bAlgorithmId},
+        {"b2sum --tag", "sums.txt", SHA512AlgorithmId, BLAKE2bAlgorithmId},
+    };
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(std::string(tool.command) + " > " + tool.sums);
+        const std::filesystem::path folder = dir_.parent_path() / ("sums-" + dir_.filename().string());
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path sums = folder / tool.sums;
+        const std::string command = "cd '" + Utf8(dir_) + "' && " + tool.command + " -- * > '" + Utf8(sums) + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const ChecksumFileRead read = ReadChecksumFile(Utf8(sums), tool.chosen);
+        std::filesystem::remove_all(folder);
+        ASSERT_TRUE(read.complete);
+        EXPECT_EQ(read.content.notUnderstood, 0u);
+        ASSERT_EQ(read.content.entries.size(), 2u);
         for (const ChecksumEntry& entry : read.content.entries)
             EXPECT_EQ(entry.algorithm, tool.algorithm) << entry.name;
     }

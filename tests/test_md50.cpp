@@ -318,7 +318,8 @@ TEST_F(WindowTest, LayoutMatchesTheStoredTable)
     QStringList offered;
     for (int i = 0; i < choice->count(); ++i)
         offered << choice->itemText(i);
-    EXPECT_EQ(offered, QStringList({"MD5", "SHA-1", "SHA-224", "SHA-256", "SHA-384", "SHA-512", "CRC32", "XXH3-64",
+    EXPECT_EQ(offered, QStringList({"MD5", "SHA-1", "SHA-224", "SHA-256", "SHA-384", "SHA-512", "BLAKE2b-512",
+                                    "BLAKE3", "SHA3-224", "SHA3-256", "SHA3-384", "SHA3-512", "CRC32", "XXH3-64",
                                     "XXH3-128"}));
     // At rest the choice and "Prüfen" show; the progress strip in their place does not.
     EXPECT_TRUE(choice->isVisible());
@@ -378,9 +379,9 @@ TEST_F(WindowTest, EveryCaptionIsShownWhole)
         ++checked;
     }
     // The three lines, the three options, the six buttons ("Abbrechen" shows
-    // only while work runs, but its caption has the same room then), every
-    // algorithm.
-    EXPECT_EQ(checked, 3 + 3 + 6 + static_cast<int>(HashCatalogue().size()));
+    // only while work runs, but its caption has the same room then), the
+    // fifteen algorithms.
+    EXPECT_EQ(checked, 3 + 3 + 6 + 15);
 }
 
 // Tab walks the controls in the layout's order; the unchecked radio button is
@@ -485,31 +486,6 @@ TEST_F(WindowTest, OpenDialogIsSetUpForManyFiles)
     EXPECT_EQ(title, "Dateien auswählen");
     EXPECT_EQ(mode, QFileDialog::ExistingFiles);
     EXPECT_TRUE(nameFilter.startsWith("Alle Dateien (*.*)"));
-}
-
-TEST(GroupDigest, BlocksOfFourSeparatedByOneBlank)
-{
-    struct Case {
-        const char* in;
-        const char* out;
-    };
-    const Case cases[] = {
-        {"", ""},
-        {"A", "A"},
-        {"ABCD", "ABCD"},
-        {"ABCDEF", "ABCD EF"},
-        {"ABCDEFGH", "ABCD EFGH"},
-        {"0123456789ABCDEF0123456789ABCDEF", "0123 4567 89AB CDEF 0123 4567 89AB CDEF"},
-        {"ab  cdef", "ab   cdef"}, // blanks inside are kept; only the ends are trimmed
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(GroupDigest(c.in).view(), c.out) << c.in;
-
-    // 255 characters would need 319 with their blanks: the result is cut at
-    // 255, after the blank of the 51st block, which the trim then drops.
-    const ShortText grouped = GroupDigest(std::string(255, 'x'));
-    EXPECT_EQ(grouped.size(), 254u);
-    EXPECT_EQ(grouped.view().back(), 'x');
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 
 #include "window_fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,6 +118,29 @@ TEST_F(CheckTest, TheChosenAlgorithmIsRemembered)
         WaitForRestore();
         EXPECT_EQ(Get<QComboBox>("Verfahren")->currentText(), "MD5") << unknown;
     }
+}
+
+// "Prüfen" offers every kind of checksum file the program reads, the SFV and
+// xxhsum files among them, then all files.
+TEST_F(CheckTest, TheOpenDialogOffersEveryKindOfChecksumFile)
+{
+    QStringList filters;
+    OnNextModalDialog([&](QDialog* dialog) {
+        auto* fileDialog = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(fileDialog, nullptr);
+        filters = fileDialog->nameFilters();
+        dialog->reject();
+    });
+    Get<QAbstractButton>("BPruefen")->click();
+    ASSERT_EQ(filters.size(), 2);
+    const QString sums = filters[0];
+    ASSERT_TRUE(sums.startsWith("Prüfsummendateien (") && sums.endsWith(')')) << sums.toStdString();
+    const QStringList patterns = sums.section('(', 1).chopped(1).split(' ');
+    for (const char* pattern : {"*.md5", "*.sha1", "*.sha224", "*.sha256", "*.sha384", "*.sha512", "*.b2", "*.b3",
+                                "*.sha3-224", "*.sha3-256", "*.sha3-384", "*.sha3-512", "*.sfv", "*.xxh3", "*.xxh128",
+                                "*SUMS", "*.txt"})
+        EXPECT_TRUE(patterns.contains(pattern)) << pattern << " in " << sums.toStdString();
+    EXPECT_EQ(filters[1], "Alle Dateien (*)");
 }
 
 TEST_F(CheckTest, EachRowSaysItsResultAndTheSummaryCountsThem)

@@ -53,7 +53,7 @@ TEST_F(SfvFileTest, WritesHeaderAndUpperCaseCrcsWithCrLf)
                         "Urlaub 2024/bild 01.jpg 00000000\r\n");
     EXPECT_EQ(sfv.leftOut, 2u);
 
-    const ChecksumFileContent back = ParseChecksumText(sfv.text, CRC32CatalogueId);
+    const ChecksumFileContent back = ParseChecksumText(sfv.text, UntaggedDigestsOfFile("back.sfv"));
     EXPECT_EQ(back.notUnderstood, 0u);
     ASSERT_EQ(back.entries.size(), 2u);
     EXPECT_EQ(back.entries[0], entries[0]);
