@@ -9,6 +9,7 @@
 #include "reportfile.h"
 #include "ui_md50.h"
 
+#include "engine/sfvfile.h"
 #include "hash/catalogue.h"
 #include "platform/clock.h"
 #include "support/qorfunk.h"
@@ -31,6 +32,9 @@ constexpr std::uint8_t DigestColumnWidth = 45;
 constexpr std::uint8_t ResultColumnWidth = 14;
 
 constexpr std::string_view ChecksumTypeLabel = "Prüfsummendatei";
+// CRC32's checksum files are SFV files, under the name the Windows tools use.
+constexpr std::string_view SfvTypeLabel = "SFV-Datei";
+constexpr std::string_view ProgramName = "MD5 Hashwerte berechnen";
 
 std::string CellBytes(const QTableWidget& list, int row, int column)
 {
@@ -60,7 +64,8 @@ void TMD5Form::BSaveClick()
     const QString name = PathString(AlgorithmName(Algorithm));
     const QString report = QStringLiteral("Textdateien (*.txt)");
     const QString sumsSuffix = ChecksumSuffix(Algorithm);
-    const QString sums = QStringLiteral("%1 (*.%2)").arg(PathString(ChecksumTypeLabel), sumsSuffix);
+    const QString sums = QStringLiteral("%1 (*.%2)").arg(
+        PathString(Algorithm == CRC32CatalogueId ? SfvTypeLabel : ChecksumTypeLabel), sumsSuffix);
     SaveDialog->setWindowTitle(QStringLiteral("Textdatei für die %1 Hashwerte").arg(name));
     SaveDialog->setDefaultSuffix(QStringLiteral("txt"));
     SaveDialog->setNameFilters({report, sums});
@@ -144,12 +149,21 @@ void TMD5Form::SaveChecksumFile(const std::string& fileName)
     // the file checks the same wherever the folder is taken.
     const std::size_t slash = fileName.find_last_of(QDir::separator() == '\\' ? "\\/" : "/");
     const std::string folder = slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
-    std::string text;
+    std::vector<ChecksumEntry> entries;
     for (const ListedFile& file : Listed) {
         if (file.HasDigest())
-            text += WriteChecksumLine(file.Line(!folder.empty() && file.path.starts_with(folder)
-                                                    ? file.path.substr(folder.size())
-                                                    : file.path));
+            entries.push_back(file.Line(!folder.empty() && file.path.starts_with(folder)
+                                            ? file.path.substr(folder.size())
+                                            : file.path));
+    }
+    std::string text;
+    if (Algorithm == CRC32CatalogueId) {
+        text = WriteSfvFile(entries, ProgramName,
+                            DateText(TodayDayNumber()).str() + " " + TimeText(SecondsOfDay()).str())
+                   .text;
+    } else {
+        for (const ChecksumEntry& entry : entries)
+            text += WriteChecksumLine(entry);
     }
     if (!SaveReportFile(fileName, text))
         QMessageBox::warning(this, windowTitle(),

@@ -82,7 +82,7 @@ bool ChecksumFileReader::State::Hand(std::vector<ChecksumEntry> entries, std::ui
 void ChecksumFileReader::State::Run()
 {
     ChecksumReadEnd outcome;
-    ChecksumParser parser({AlgorithmOfChecksumFileName(name), chosen});
+    ChecksumParser parser(UntaggedDigestsOfFile(name, chosen));
     parser.TakeBytesNames(ChecksumNamesBeside(name));
     {
         DigestFile file;

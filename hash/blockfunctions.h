@@ -24,11 +24,13 @@ enum class BlockFunctions {
     Fastest,  // per algorithm, the fastest function this processor can run
 };
 
-// Sets the block function of every algorithm, and the MD5 lane function.
+// Sets the block function of every algorithm, the MD5 lane function and
+// those of CRC-32 and XXH3.
 void ChooseBlockFunctions(BlockFunctions choice);
 
 // The name of the block function algorithm `id` (a catalogue id) compresses
-// with now: "portable", "SHA-NI", "AVX2", ...; an empty text for an id
+// with now: "portable", "SHA-NI", "AVX2", ..., and for CRC32 and XXH3 their
+// functions' names (crc32.h, xxh3.h); an empty text for an id
 // without algorithm.
 const char* BlockFunctionName(HashAlgorithmId id);
 

@@ -8,7 +8,9 @@
 #include "sha384.h"
 #include "sha512.h"
 #include "blake3.h"
+#include "crc32.h"
 #include "sha3.h"
+#include "xxh3.h"
 
 #include <array>
 #include <climits>
@@ -126,6 +128,42 @@ void BLAKE3FinishOf(HashState& state, DigestBuffer& digest)
 
 static_assert(sizeof(DigestContext) <= MaxHashStateSize && alignof(DigestContext) <= alignof(HashState));
 
+// CRC-32 keeps its register in a DigestContext.
+void CRC32StateStart(HashState& state)
+{
+    CRC32Start(RecordIn<DigestContext>(state));
+}
+
+void CRC32StateAdd(HashState& state, const void* data, std::size_t length)
+{
+    CRC32Add(RecordIn<DigestContext>(state), data, length);
+}
+
+void CRC32StateFinish(HashState& state, DigestBuffer& digest)
+{
+    CRC32Finish(RecordIn<DigestContext>(state), digest);
+}
+
+void XXH3StateStart(HashState& state)
+{
+    XXH3Start(RecordIn<XXH3State>(state));
+}
+
+void XXH3StateAdd(HashState& state, const void* data, std::size_t length)
+{
+    XXH3Add(RecordIn<XXH3State>(state), data, length);
+}
+
+void XXH3StateFinish64(HashState& state, DigestBuffer& digest)
+{
+    XXH3Finish64(RecordIn<XXH3State>(state), digest);
+}
+
+void XXH3StateFinish128(HashState& state, DigestBuffer& digest)
+{
+    XXH3Finish128(RecordIn<XXH3State>(state), digest);
+}
+
 constexpr std::array Catalogue = {
     FromUnit<MD5AlgorithmId, MD5Start, MD5Add, MD5Finish, MD5FinishBits>("MD5", "MD5", "md5", 16),
     FromUnit<SHA1AlgorithmId, SHA1Start, SHA1Add, SHA1Finish, SHA1FinishBits>("SHA-1", "SHA1", "sha1", 20),
@@ -142,6 +180,13 @@ constexpr std::array Catalogue = {
     SHA3Variant<SHA3_256AlgorithmId, 32>("SHA3-256", "sha3-256"),
     SHA3Variant<SHA3_384AlgorithmId, 48>("SHA3-384", "sha3-384"),
     SHA3Variant<SHA3_512AlgorithmId, 64>("SHA3-512", "sha3-512"),
+    // Tags and extensions as xxhsum writes them; CRC32's files are SFV files.
+    HashAlgorithm{CRC32CatalogueId, "CRC32", "CRC32", "sfv", CRC32DigestLength, sizeof(DigestContext),
+        CRC32StateStart, CRC32StateAdd, CRC32StateFinish, nullptr},
+    HashAlgorithm{XXH3_64CatalogueId, "XXH3-64", "XXH3", "xxh3", XXH3_64DigestLength, sizeof(XXH3State),
+        XXH3StateStart, XXH3StateAdd, XXH3StateFinish64, nullptr},
+    HashAlgorithm{XXH3_128CatalogueId, "XXH3-128", "XXH128", "xxh128", XXH3_128DigestLength, sizeof(XXH3State),
+        XXH3StateStart, XXH3StateAdd, XXH3StateFinish128, nullptr},
 };
 
 char Folded(char c)

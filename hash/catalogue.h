@@ -28,6 +28,11 @@ struct alignas(64) HashState {
 // never meet a HashAlgorithmId of the registry (0 to 8).
 inline constexpr HashAlgorithmId FirstCatalogueOnlyId = 16;
 
+// The fast checksums, which find damaged data but not forged data.
+inline constexpr HashAlgorithmId CRC32CatalogueId = 32;
+inline constexpr HashAlgorithmId XXH3_64CatalogueId = 33;
+inline constexpr HashAlgorithmId XXH3_128CatalogueId = 34;
+
 struct HashAlgorithm {
     HashAlgorithmId Id = 0;          // the registry's id, or FirstCatalogueOnlyId and up
     std::string_view Name;           // shown, stored in the settings, written: "SHA-256"

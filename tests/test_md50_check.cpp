@@ -3,10 +3,12 @@
 
 #include "window_fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,6 +118,29 @@ TEST_F(CheckTest, TheChosenAlgorithmIsRemembered)
         WaitForRestore();
         EXPECT_EQ(Get<QComboBox>("Verfahren")->currentText(), "MD5") << unknown;
     }
+}
+
+// "Prüfen" offers every kind of checksum file the program reads, the SFV and
+// xxhsum files among them, then all files.
+TEST_F(CheckTest, TheOpenDialogOffersEveryKindOfChecksumFile)
+{
+    QStringList filters;
+    OnNextModalDialog([&](QDialog* dialog) {
+        auto* fileDialog = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(fileDialog, nullptr);
+        filters = fileDialog->nameFilters();
+        dialog->reject();
+    });
+    Get<QAbstractButton>("BPruefen")->click();
+    ASSERT_EQ(filters.size(), 2);
+    const QString sums = filters[0];
+    ASSERT_TRUE(sums.startsWith("Prüfsummendateien (") && sums.endsWith(')')) << sums.toStdString();
+    const QStringList patterns = sums.section('(', 1).chopped(1).split(' ');
+    for (const char* pattern : {"*.md5", "*.sha1", "*.sha224", "*.sha256", "*.sha384", "*.sha512", "*.b2", "*.b3",
+                                "*.sha3-224", "*.sha3-256", "*.sha3-384", "*.sha3-512", "*.sfv", "*.xxh3", "*.xxh128",
+                                "*SUMS", "*.txt"})
+        EXPECT_TRUE(patterns.contains(pattern)) << pattern << " in " << sums.toStdString();
+    EXPECT_EQ(filters[1], "Alle Dateien (*)");
 }
 
 TEST_F(CheckTest, EachRowSaysItsResultAndTheSummaryCountsThem)
@@ -384,6 +409,65 @@ TEST_F(CheckTest, SavedChecksumFilesPassTheRealTools)
         for (std::size_t at = output.find(": OK\n"); at != std::string::npos; at = output.find(": OK\n", at + 1))
             ++oks;
         EXPECT_EQ(oks, names.size()) << output;
+    }
+}
+
+// SFV files cksfv wrote and xxhsum's files, checked in the window: every row
+// "stimmt".
+TEST_F(CheckTest, ChecksSfvAndXxhsumFiles)
+{
+    const QStringList names = {"a b", "Müller", "lang"};
+    for (const QString& name : names)
+        Write(name, name == "lang" ? std::string(300000, 'z') : name.toStdString());
+    for (const auto& [tool, file] : {std::pair{"cksfv", "sums.sfv"}, std::pair{"xxhsum -H3", "sums.xxh3"},
+                                     std::pair{"xxhsum -H2", "sums.xxh128"}}) {
+        SCOPED_TRACE(tool);
+        int status = 0;
+        RunTool("cd '" + folder_.path().toStdString() + "' && " + tool + " 'a b' Müller lang > " + file, status);
+        if (status != 0)
+            GTEST_SKIP() << tool << " could not be run";
+        Check(file);
+        std::map<QString, QString> results;
+        for (const auto& [name, result] : Results())
+            results[name] = result;
+        EXPECT_EQ(results, (std::map<QString, QString>{{"a b", "stimmt"}, {"Müller", "stimmt"}, {"lang", "stimmt"}}));
+        EXPECT_EQ(Summary(), "3 von 3 stimmen");
+        QFile::remove(folder_.filePath(file));
+    }
+}
+
+// Saved with CRC32 as an SFV file, cksfv -f accepts it; saved with XXH3,
+// xxhsum -c does.
+TEST_F(CheckTest, SavedFastChecksumFilesPassTheirTools)
+{
+    const QStringList names = {"a b", "Müller", "*star"};
+    for (const QString& name : names)
+        Write(name, name.toStdString());
+    for (const auto& [algorithm, type, suffix, tool] :
+         {std::tuple{"CRC32", "SFV-Datei (*.sfv)", "sfv", "cksfv -q -f"},
+          std::tuple{"XXH3-64", "Prüfsummendatei (*.xxh3)", "xxh3", "xxhsum -c"},
+          std::tuple{"XXH3-128", "Prüfsummendatei (*.xxh128)", "xxh128", "xxhsum -c"}}) {
+        SCOPED_TRACE(algorithm);
+        ChooseAlgorithm(algorithm);
+        Choose(names);
+        OnNextModalDialog([&, type = QString(type)](QDialog* dialog) {
+            auto* fileDialog = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_NE(fileDialog, nullptr);
+            EXPECT_TRUE(fileDialog->nameFilters().contains(type)) << fileDialog->nameFilters().join(";").toStdString();
+            fileDialog->setDirectory(folder_.path());
+            fileDialog->selectNameFilter(type);
+            emit fileDialog->filterSelected(type);
+            fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText("SUMS");
+            AcceptFileDialog(fileDialog, "SUMS");
+        });
+        Get<QAbstractButton>("BSave")->click();
+        const QString saved = folder_.filePath(QStringLiteral("SUMS.%1").arg(suffix));
+        ASSERT_TRUE(QFile::exists(saved));
+        int status = 0;
+        const std::string output = RunTool("cd '" + folder_.path().toStdString() + "' && " + tool + " 'SUMS." +
+                                               suffix + "' 2>&1",
+                                           status);
+        EXPECT_EQ(status, 0) << output;
     }
 }
 #endif
