@@ -14,8 +14,7 @@
 #include "edgeanchors.h"
 
 #include "engine/checksumfile.h"
-#include "engine/filegathering.h"
-#include "engine/hashengine.h"
+#include "engine/results.h"
 #include "platform/shorttext.h"
 
 #include <QElapsedTimer>
@@ -34,8 +33,6 @@ class QFontDialog;
 class QTimer;
 class TChecksumRead;
 class TDigestJob;
-struct ChecksumBatch;
-struct ChecksumReadEnd;
 class TFileDialog;
 class TGatherJob;
 class TStRegIni;
