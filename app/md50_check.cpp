@@ -12,6 +12,7 @@
 #include "pathtext.h"
 #include "ui_md50.h"
 
+#include "platform/pathparts.h"
 #include "support/qorfunk.h"
 
 #include <QClipboard>
@@ -22,26 +23,6 @@
 #include <cstring>
 
 namespace {
-
-// The folder a checksum file's names are relative to, with its separator.
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t end = path.find_last_of(QDir::separator() == '\\' ? "\\/" : "/");
-    return end == std::string::npos ? std::string() : path.substr(0, end + 1);
-}
-
-// An absolute name stays as it is; any other is taken from the checksum
-// file's folder, as md5sum -c run in that folder takes it.
-std::string ResolvedPath(const std::string& folder, const std::string& name)
-{
-#ifdef _WIN32
-    const bool absolute = name.starts_with('/') || name.starts_with('\\') ||
-                          (name.size() >= 2 && name[1] == ':');
-#else
-    const bool absolute = name.starts_with('/');
-#endif
-    return absolute ? name : folder + name;
-}
 
 QString Counted(std::size_t count, const char* one, const char* many)
 {
@@ -76,7 +57,7 @@ void TMD5Form::StartCheck(const std::string& checksumFile)
         connect(ChecksumRead, &TChecksumRead::EntriesRead, this, &TMD5Form::ChecksumEntriesRead);
     }
     Checked = true;
-    CheckFolder = FolderOf(checksumFile);
+    CheckFolder = FolderWithSeparator(checksumFile);
     ShowResultColumn(true);
     ui->Pruefergebnis->hide();
     // The file is read on a thread of its own and its rows are listed as
@@ -91,7 +72,7 @@ void TMD5Form::ChecksumEntriesRead(const ChecksumBatch& batch)
 {
     for (const ChecksumEntry& entry : batch.entries) {
         ListedFile listed;
-        listed.path = ResolvedPath(CheckFolder, entry.name);
+        listed.path = ResolvedName(CheckFolder, entry.name);
         listed.name = entry.name;
         listed.algorithm = entry.algorithm;
         listed.expected = true;

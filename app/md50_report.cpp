@@ -6,7 +6,7 @@
 #include "algorithmnames.h"
 #include "filedialog.h"
 #include "pathtext.h"
-#include "reportfile.h"
+#include "platform/reportfile.h"
 #include "ui_md50.h"
 
 #include "platform/clock.h"

@@ -18,24 +18,8 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
-
-// Whether `path` names a checksum file by its name: an extension that names
-// an algorithm, as the checksum lines read it (".md5", ".sha256", …), or the
-// "…SUMS" of the download pages. Not ".txt", which most text files have.
-bool IsChecksumFileName(std::string_view path)
-{
-    const std::string_view name = FileNamePart(path);
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string_view::npos && AlgorithmOfTag(name.substr(dot + 1)) != 0)
-        return true;
-    constexpr std::string_view Sums = "SUMS";
-    return name.size() >= Sums.size() &&
-           std::equal(Sums.begin(), Sums.end(), name.end() - Sums.size(),
-                      [](char a, char b) { return a == std::toupper(static_cast<unsigned char>(b)); });
-}
 
 // The local files a drag carries; links to web pages and the like are none.
 std::vector<std::string> DraggedFiles(const QMimeData* data)
