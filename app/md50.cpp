@@ -76,6 +76,7 @@ TMD5Form::TMD5Form(QWidget* parent)
       SaveDialog(new TFileDialog(this)),
       FontDialog(new QFontDialog(this)),
       Timer(new QTimer(this)),
+      Model(new TListModel(this)),
       Job(new TDigestJob(this)),
       Gatherer(new TGatherJob(this)),
       Anchors(LaidOutSize),
@@ -97,11 +98,13 @@ TMD5Form::TMD5Form(QWidget* parent)
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 
+    ui->Liste->setModel(Model);
     // The selection stays visible while the list has no focus.
     QPalette listPalette = ui->Liste->palette();
     for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
         listPalette.setColor(QPalette::Inactive, role, listPalette.color(QPalette::Active, role));
     ui->Liste->setPalette(listPalette);
+    Model->SetMutedColour(listPalette.color(QPalette::Disabled, QPalette::Text));
     ApplyListFont(ui->Liste->font());
     KeepLastColumnWhole(ui->Liste); // a digest is never shown cut
     ShowCellNotes(ui->Liste);
@@ -249,8 +252,12 @@ void TMD5Form::TimerTimer()
         ui->RKlein->setChecked(true);
     }
     RestoreListFont();
-    const std::string_view algorithm = AlgorithmName(AlgorithmNamed(TrimText(Setting("MD5Verfahren"))));
-    ui->Verfahren->setCurrentText(PathString(algorithm));
+    // A list made before the tick (a check chosen at once) keeps the
+    // algorithm its digests are of: a change now would digest it anew.
+    if (Model->RowCount() == 0 && !Working()) {
+        const std::string_view algorithm = AlgorithmName(AlgorithmNamed(TrimText(Setting("MD5Verfahren"))));
+        ui->Verfahren->setCurrentText(PathString(algorithm));
+    }
     if (!ItemsOnStart.empty())
         OpenItems(std::exchange(ItemsOnStart, {}));
 }
@@ -332,24 +339,16 @@ void TMD5Form::FillListe()
     StartDigests(files);
 }
 
-void TMD5Form::FillListeItems(std::string_view name, std::string_view digest)
+void TMD5Form::FillListeItems(std::vector<ListedFile> rows)
 {
-    const int row = ui->Liste->rowCount();
-    ui->Liste->insertRow(row);
-    // Each cell keeps the text's bytes too, so the result file gets the file
-    // name exactly as the file system spells it.
-    for (int column = 0; column <= DigestColumn(); ++column) {
-        auto* item = new QTableWidgetItem;
-        SetCellText(*item, column == 0 ? name : column == DigestColumn() ? digest : std::string_view());
-        ui->Liste->setItem(row, column, item);
-    }
-    // A long name is elided in its column; its tool tip shows it whole.
-    ui->Liste->item(row, 0)->setToolTip(ui->Liste->item(row, 0)->text());
+    // The cells are made from the rows when they are drawn: a million rows
+    // cost what the rows hold, and no more.
+    Model->Append(std::move(rows));
 }
 
 void TMD5Form::RGrossClick()
 {
-    ShowAllRows();
+    Model->SetStyle(ui->RKlein->isChecked(), ui->CGruppe->isChecked());
 }
 
 void TMD5Form::AlgorithmChosen()
@@ -360,27 +359,27 @@ void TMD5Form::AlgorithmChosen()
         return;
     Algorithm = chosen;
     ShowAlgorithm();
-    // A pasted digest belongs to the digests it was compared with; the rows
-    // of a checksum file keep the algorithm their lines name.
-    PastedDigest.clear();
-    bool changed = false;
-    for (ListedFile& file : Listed) {
-        if (Checked)
-            continue;
+    // The caption, the report's header and the checksum file name the chosen
+    // algorithm, so the rows show its digests: they are digested anew with
+    // it. A check or a comparison compared digests of another algorithm, so
+    // its verdicts would no longer belong to what is shown; the list returns
+    // to plain digests.
+    for (std::size_t row = 0; row < Model->RowCount(); ++row) {
+        ListedFile& file = Model->Row(row);
         file.expected = false;
         file.algorithm = Algorithm;
-        changed = true;
     }
-    if (!Checked)
-        ShowResultColumn(false);
-    if (changed)
-        DigestAgain();
+    SetListMode(ListMode::Digests);
+    ItemsLeftOut = 0;
+    NotUnderstood = 0;
+    ShowSummary();
+    DigestAgain();
 }
 
 void TMD5Form::ShowAlgorithm()
 {
     const QString name = PathString(AlgorithmName(Algorithm));
-    ui->Liste->horizontalHeaderItem(DigestColumn())->setText(name + QStringLiteral(" Hashwert"));
+    Model->SetAlgorithm(Algorithm);
     if (ui->Verfahren->currentText() != name)
         ui->Verfahren->setCurrentText(name);
 }

@@ -12,6 +12,8 @@
 // shows them anew at once; F5 reads the listed files again.
 
 #include "edgeanchors.h"
+#include "listedfile.h"
+#include "listmodel.h"
 
 #include "engine/checksumfile.h"
 #include "engine/results.h"
@@ -81,7 +83,8 @@ private:
     void BEndeClick();
     void BCalcClick();
     void FillListe();
-    void FillListeItems(std::string_view name, std::string_view digest);
+    // Appends `rows` to the list.
+    void FillListeItems(std::vector<ListedFile> rows);
     void RGrossClick();
     // "Verfahren": the listed files digested anew with the chosen algorithm.
     void AlgorithmChosen();
@@ -131,9 +134,6 @@ private:
     void ShowWorking(bool working);
     // Shows or hides the progress bar, its text and "Abbrechen".
     void ShowProgressStrip(bool shown);
-    // Row `row` as its file stands, in the options as they are now.
-    void ShowRow(int row);
-    void ShowAllRows();
     // Checking (md50_check.cpp). "Prüfen": a checksum file chosen and its
     // files listed and digested; the result of each row, and the summary.
     void BPruefenClick();
@@ -146,14 +146,13 @@ private:
     void PasteDigest();
     void ComparePastedDigest();
     void ShowListMenu(const QPoint& position);
-    // Gives the list its result column, or takes it away.
-    void ShowResultColumn(bool shown);
+    // Makes the list plain digests, checked or compared: the result column
+    // comes or goes with it.
+    void SetListMode(ListMode mode);
     void ShowSummary();
     void ShowMessage(const QString& text);
     // Gives the message over the list the width its text and the frame allow.
     void FitMessage();
-    // The word row `row` shows for its result.
-    QString VerdictText(int row) const;
 
     void BSaveClick();
     void SaveChecksumFile(const std::string& fileName);
@@ -174,31 +173,6 @@ private:
     // Makes the folder remembered under `name`, if any, where `dialog` starts.
     void StartInRememberedFolder(TFileDialog& dialog, const ShortText& name);
 
-    // A row of the list: the file it names and what became of it.
-    struct ListedFile {
-        enum class State { Waiting, Done, Stopped };
-        std::string path;
-        std::string name; // as the row shows it, before it is made visible
-        State state = State::Waiting;
-        FileResult result;
-        HashAlgorithmId algorithm = MD5AlgorithmId;
-        // The digest it should have: from a checksum file, or pasted.
-        bool expected = false;
-        ChecksumEntry expectation;
-
-        // Whether it has a digest, and its checksum line's content under `lineName`.
-        bool HasDigest() const { return state == State::Done && result.digestLength > 0; }
-        ChecksumEntry Line(std::string lineName) const
-        {
-            ChecksumEntry entry;
-            entry.algorithm = algorithm;
-            entry.digest = result.digest;
-            entry.digestLength = result.digestLength;
-            entry.name = std::move(lineName);
-            return entry;
-        }
-    };
-    int DigestColumn() const;
 
     std::unique_ptr<Ui::TMD5Form> ui;
     TFileDialog* OpenDialog;
@@ -207,7 +181,7 @@ private:
     QTimer* Timer;
     ShortText StartDir;
     std::unique_ptr<TStRegIni> RegIni;
-    std::vector<ListedFile> Listed;
+    TListModel* Model; // the rows, which Liste shows
     TDigestJob* Job;
     TGatherJob* Gatherer;
     TEdgeAnchors Anchors;
@@ -222,8 +196,6 @@ private:
     std::vector<HashAlgorithmId> JobsToCome;
     TChecksumRead* ChecksumRead = nullptr; // made at the first check
     std::string CheckFolder;        // the checksum file's folder, with its separator
-    bool Checked = false;           // the rows came from a checksum file
     std::size_t NotUnderstood = 0;  // its lines of no known form
-    std::string PastedDigest;       // hex digits, empty when none is compared
     bool PasteSwitched = false;     // the pasted digest changed the algorithm
 };

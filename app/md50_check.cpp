@@ -8,7 +8,6 @@
 #include "checksumread.h"
 #include "digestjob.h"
 #include "filedialog.h"
-#include "listcell.h"
 #include "pathtext.h"
 #include "ui_md50.h"
 
@@ -17,7 +16,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QTableWidgetItem>
+#include <QTableView>
 
 #include <algorithm>
 #include <cstring>
@@ -56,9 +55,8 @@ void TMD5Form::StartCheck(const std::string& checksumFile)
         ChecksumRead->setObjectName(QStringLiteral("ChecksumRead"));
         connect(ChecksumRead, &TChecksumRead::EntriesRead, this, &TMD5Form::ChecksumEntriesRead);
     }
-    Checked = true;
     CheckFolder = FolderWithSeparator(checksumFile);
-    ShowResultColumn(true);
+    SetListMode(ListMode::Checked);
     ui->Pruefergebnis->hide();
     // The file is read on a thread of its own and its rows are listed as
     // they come, so a file of a million lines never stops the window; the
@@ -70,6 +68,8 @@ void TMD5Form::StartCheck(const std::string& checksumFile)
 
 void TMD5Form::ChecksumEntriesRead(const ChecksumBatch& batch)
 {
+    std::vector<ListedFile> rows;
+    rows.reserve(batch.entries.size());
     for (const ChecksumEntry& entry : batch.entries) {
         ListedFile listed;
         listed.path = ResolvedName(CheckFolder, entry.name);
@@ -80,13 +80,13 @@ void TMD5Form::ChecksumEntriesRead(const ChecksumBatch& batch)
         listed.expectation.algorithm = entry.algorithm;
         listed.expectation.digest = entry.digest;
         listed.expectation.digestLength = entry.digestLength;
-        Listed.push_back(std::move(listed));
-        FillListeItems(VisibleFileName(entry.name), ShortText());
+        rows.push_back(std::move(listed));
     }
+    FillListeItems(std::move(rows));
     NotUnderstood = batch.notUnderstood;
     // Until the digesting starts, the strip counts the checksum file's bytes
     // and the files listed so far.
-    ShowProgress(JobProgress{batch.bytesRead, batch.bytesTotal, 0, Listed.size()});
+    ShowProgress(JobProgress{batch.bytesRead, batch.bytesTotal, 0, Model->RowCount()});
     if (batch.end)
         CheckListed(*batch.end);
 }
@@ -94,22 +94,22 @@ void TMD5Form::ChecksumEntriesRead(const ChecksumBatch& batch)
 void TMD5Form::CheckListed(const ChecksumReadEnd& end)
 {
     if (!end.complete) {
-        Listed.clear();
-        ui->Liste->setRowCount(0);
+        Model->Clear();
         ShowWorking(false);
         ShowMessage(QStringLiteral("Die Prüfsummendatei ist nicht lesbar."));
         return;
     }
     // The digest column names the algorithm of the file's lines, when they
     // share one; a file mixing them keeps the chosen name.
-    if (!Listed.empty() && std::all_of(Listed.begin(), Listed.end(), [this](const ListedFile& file) {
-            return file.algorithm == Listed.front().algorithm;
+    const std::vector<ListedFile>& rows = Model->Rows();
+    if (!rows.empty() && std::all_of(rows.begin(), rows.end(), [&rows](const ListedFile& file) {
+            return file.algorithm == rows.front().algorithm;
         })) {
-        Algorithm = Listed.front().algorithm;
+        Algorithm = rows.front().algorithm;
         const QSignalBlocker quiet(ui->Verfahren);
         ShowAlgorithm();
     }
-    if (Listed.empty()) {
+    if (rows.empty()) {
         ShowWorking(false);
         ShowMessage(NotUnderstood == 0 ? QStringLiteral("Die Prüfsummendatei enthält keine Prüfsummen.")
                                        : QStringLiteral("Die Prüfsummendatei enthält keine Prüfsummen (%1).")
@@ -122,7 +122,7 @@ void TMD5Form::CheckListed(const ChecksumReadEnd& end)
 
 void TMD5Form::PasteDigest()
 {
-    if (Working() || Listed.empty())
+    if (Working() || Model->RowCount() == 0)
         return;
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
     const std::string hex = DigestInText(text);
@@ -131,16 +131,15 @@ void TMD5Form::PasteDigest()
         ShowMessage(QStringLiteral("In der Zwischenablage steht kein Hashwert."));
         return;
     }
-    Checked = false;
     NotUnderstood = 0;
-    ShowResultColumn(true);
     bool again = false;
-    for (ListedFile& file : Listed) {
+    for (std::size_t row = 0; row < Model->RowCount(); ++row) {
+        ListedFile& file = Model->Row(row);
         file.expected = ReadHexDigest(hex, file.expectation);
         again = again || file.algorithm != algorithm || file.state != ListedFile::State::Done;
         file.algorithm = algorithm;
     }
-    PastedDigest = hex;
+    SetListMode(ListMode::Pasted);
     PasteSwitched = algorithm != Algorithm;
     if (PasteSwitched) {
         // The digest says which algorithm it is of: the files are digested
@@ -152,74 +151,53 @@ void TMD5Form::PasteDigest()
     if (again)
         StartListedJobs();
     else
-        ShowAllRows();
+        Model->AllRowsChanged();
     ShowSummary();
 }
 
-void TMD5Form::ShowResultColumn(bool shown)
+void TMD5Form::SetListMode(ListMode mode)
 {
-    QTableWidget* list = ui->Liste;
-    if ((list->columnCount() > 2) == shown)
+    const bool added = mode != ListMode::Digests && !Model->ShowsResults();
+    Model->SetMode(mode);
+    if (!added)
         return;
-    if (shown) {
-        list->insertColumn(1);
-        list->setHorizontalHeaderItem(1, new QTableWidgetItem(QStringLiteral("Prüfung")));
-        for (int row = 0; row < list->rowCount(); ++row)
-            list->setItem(row, 1, new QTableWidgetItem);
-        const QFontMetrics metrics(list->font());
-        int widest = metrics.horizontalAdvance(QStringLiteral("Prüfung"));
-        for (const char* word : {"stimmt", "FALSCH", "fehlt", "nicht lesbar"})
-            widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(word)));
-        list->setColumnWidth(1, widest + 2 * metrics.averageCharWidth() + 8);
-    } else {
-        list->removeColumn(1);
-    }
-    ShowAlgorithm();
-}
-
-QString TMD5Form::VerdictText(int row) const
-{
-    const ListedFile& file = Listed[static_cast<std::size_t>(row)];
-    if (!file.expected || file.state != ListedFile::State::Done)
-        return {};
-    const FileResult& result = file.result;
-    const bool same = result.digestLength == file.expectation.digestLength &&
-                      std::memcmp(result.digest.data(), file.expectation.digest.data(), result.digestLength) == 0;
-    // A pasted digest is looked for among the rows: only the ones that have
-    // it say so.
-    if (!Checked)
-        return same && result.digestLength > 0 ? QStringLiteral("stimmt") : QString();
-    switch (result.outcome) {
-    case FileOutcome::Missing:
-        return QStringLiteral("fehlt");
-    case FileOutcome::NotAFile:
-    case FileOutcome::Unreadable:
-        return QStringLiteral("nicht lesbar");
-    case FileOutcome::Digested:
-    case FileOutcome::Changed:
-        break;
-    }
-    return same ? QStringLiteral("stimmt") : QStringLiteral("FALSCH");
+    QTableView* list = ui->Liste;
+    const QFontMetrics metrics(list->font());
+    int widest = metrics.horizontalAdvance(QStringLiteral("Prüfung"));
+    for (const RowVerdict verdict : {RowVerdict::Match, RowVerdict::Mismatch, RowVerdict::Missing, RowVerdict::Unreadable})
+        widest = std::max(widest, metrics.horizontalAdvance(PathString(VerdictWord(verdict))));
+    list->setColumnWidth(Model->ColumnOf(ListColumn::Result), widest + 2 * metrics.averageCharWidth() + 8);
 }
 
 void TMD5Form::ShowSummary()
 {
-    if (!Checked && PastedDigest.empty()) {
+    if (Model->Mode() == ListMode::Digests) {
         ui->Pruefergebnis->hide();
         return;
     }
     std::size_t matched = 0, wrong = 0, missing = 0, unreadable = 0, stopped = 0;
-    for (int row = 0; row < static_cast<int>(Listed.size()); ++row) {
-        const QString verdict = VerdictText(row);
-        matched += verdict == QStringLiteral("stimmt");
-        wrong += verdict == QStringLiteral("FALSCH");
-        missing += verdict == QStringLiteral("fehlt");
-        unreadable += verdict == QStringLiteral("nicht lesbar");
-        stopped += Listed[static_cast<std::size_t>(row)].state == ListedFile::State::Stopped;
+    for (std::size_t row = 0; row < Model->RowCount(); ++row) {
+        switch (Model->VerdictOf(row)) {
+        case RowVerdict::Match:
+            ++matched;
+            break;
+        case RowVerdict::Mismatch:
+            ++wrong;
+            break;
+        case RowVerdict::Missing:
+            ++missing;
+            break;
+        case RowVerdict::Unreadable:
+            ++unreadable;
+            break;
+        case RowVerdict::None:
+            break;
+        }
+        stopped += Model->Rows()[row].state == ListedFile::State::Stopped;
     }
     const QString algorithm = PathString(AlgorithmName(Algorithm));
     QString text;
-    if (!Checked) {
+    if (Model->Mode() == ListMode::Pasted) {
         // A switch to the digest's algorithm is said: the user chose another.
         if (Job->Running())
             text = PasteSwitched ? QStringLiteral("Verfahren auf %1 gewechselt: die Dateien werden neu berechnet …")
@@ -233,7 +211,7 @@ void TMD5Form::ShowSummary()
         ShowMessage(text.arg(algorithm) + (Job->Running() ? QString() : QStringLiteral(".")));
         return;
     }
-    text = QStringLiteral("%1 von %2 %3").arg(matched).arg(Listed.size()).arg(matched == 1 ? "stimmt" : "stimmen");
+    text = QStringLiteral("%1 von %2 %3").arg(matched).arg(Model->RowCount()).arg(matched == 1 ? "stimmt" : "stimmen");
     if (wrong > 0)
         text += QStringLiteral(", %1 FALSCH").arg(wrong);
     if (missing > 0)

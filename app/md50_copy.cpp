@@ -3,7 +3,6 @@
 
 #include "md50.h"
 
-#include "listcell.h"
 #include "pathtext.h"
 #include "ui_md50.h"
 
@@ -14,6 +13,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QUrl>
 
 #include <algorithm>
@@ -25,7 +25,7 @@ std::vector<int> TMD5Form::ChosenRows() const
         rows.push_back(index.row());
     std::sort(rows.begin(), rows.end());
     if (rows.empty())
-        for (int row = 0; row < static_cast<int>(Listed.size()); ++row)
+        for (int row = 0; row < static_cast<int>(Model->RowCount()); ++row)
             rows.push_back(row);
     return rows;
 }
@@ -37,38 +37,46 @@ void TMD5Form::CopyRows()
     // has no line: md5sum -c would take it for a malformed one.
     std::string text;
     for (const int row : ChosenRows()) {
-        const ListedFile& file = Listed[static_cast<std::size_t>(row)];
+        const ListedFile& file = Model->Rows()[static_cast<std::size_t>(row)];
         if (file.HasDigest())
             text += WriteChecksumLine(file.Line(file.name));
     }
-    if (!text.empty())
-        QGuiApplication::clipboard()->setText(PathString(text));
+    if (text.empty())
+        return;
+    // The plain text carries the names' own bytes, so a name that is not
+    // UTF-8 still names its file when md5sum -c reads the lines pasted; the
+    // Unicode forms of the text show such a byte as a replacement character.
+    auto* data = new QMimeData;
+    data->setText(PathString(text));
+    data->setData(QStringLiteral("text/plain"), QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void TMD5Form::CopyDigests()
 {
     QStringList digests;
     for (const int row : ChosenRows())
-        if (Listed[static_cast<std::size_t>(row)].HasDigest())
-            digests << ui->Liste->item(row, DigestColumn())->text();
+        if (Model->Rows()[static_cast<std::size_t>(row)].HasDigest())
+            digests << PathString(Model->DigestText(static_cast<std::size_t>(row)));
     if (!digests.isEmpty())
         QGuiApplication::clipboard()->setText(digests.join(QLatin1Char('\n')));
 }
 
 void TMD5Form::ShowFileInFolder(int row)
 {
-    const QFileInfo file(PathString(Listed[static_cast<std::size_t>(row)].path));
+    const QFileInfo file(PathString(Model->Rows()[static_cast<std::size_t>(row)].path));
     QDesktopServices::openUrl(QUrl::fromLocalFile(file.absolutePath()));
 }
 
 void TMD5Form::ShowListMenu(const QPoint& position)
 {
-    QTableWidget* list = ui->Liste;
+    QTableView* list = ui->Liste;
     // The row clicked on, else (from the keyboard) the current one.
     int row = list->indexAt(position).row();
     if (row < 0)
-        row = list->currentRow();
-    const bool anyDigest = std::any_of(Listed.begin(), Listed.end(), [](const ListedFile& file) { return file.HasDigest(); });
+        row = list->currentIndex().row();
+    const std::vector<ListedFile>& rows = Model->Rows();
+    const bool anyDigest = std::any_of(rows.begin(), rows.end(), [](const ListedFile& file) { return file.HasDigest(); });
 
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("ListMenu"));
@@ -81,12 +89,12 @@ void TMD5Form::ShowListMenu(const QPoint& position)
     QAction* compare = menu.addAction(QStringLiteral("Mit Hashwert aus der Zwischenablage vergleichen"), this,
                                       &TMD5Form::PasteDigest);
     compare->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
-    compare->setEnabled(!Listed.empty() && !Working());
+    compare->setEnabled(!rows.empty() && !Working());
     QAction* again = menu.addAction(QStringLiteral("Neu berechnen"), this, &TMD5Form::DigestAgain);
     again->setShortcut(QKeySequence(Qt::Key_F5));
-    again->setEnabled(!Listed.empty() && !Working());
+    again->setEnabled(!rows.empty() && !Working());
     menu.addSeparator();
     QAction* folder = menu.addAction(QStringLiteral("Im Ordner anzeigen"), this, [this, row] { ShowFileInFolder(row); });
-    folder->setEnabled(row >= 0 && row < static_cast<int>(Listed.size()));
+    folder->setEnabled(row >= 0 && row < static_cast<int>(rows.size()));
     menu.exec(list->viewport()->mapToGlobal(position));
 }

@@ -10,6 +10,7 @@
 #include "ui_md50.h"
 
 #include "platform/clock.h"
+#include "platform/pathparts.h"
 #include "support/qorfunk.h"
 
 #include <QFile>
@@ -29,11 +30,6 @@ constexpr std::uint8_t DigestColumnWidth = 45;
 constexpr std::uint8_t ResultColumnWidth = 14;
 
 constexpr std::string_view ChecksumTypeLabel = "Prüfsummendatei";
-
-std::string CellBytes(const QTableWidget& list, int row, int column)
-{
-    return list.item(row, column)->data(Qt::UserRole).toByteArray().toStdString();
-}
 
 // The extension of a checksum file of `algorithm`, as the tools name theirs.
 QString ChecksumSuffix(HashAlgorithmId algorithm)
@@ -77,12 +73,13 @@ void TMD5Form::Speichern(const std::string& fileName)
     // Date and time of the moment the file is written.
     const ShortText line1 = "Ermittlung der " + std::string(AlgorithmName(Algorithm)) + " Hashwerte    " +
                             DateText(TodayDayNumber()).str() + "   " + TimeText(SecondsOfDay()).str() + " Uhr.";
-    const QTableWidget& list = *ui->Liste;
-    const int rows = list.rowCount();
-    const bool results = list.columnCount() > 2;
+    // Every row's texts as the list shows them, made from the rows: the
+    // file names keep their bytes exactly as the file system spells them.
+    const std::size_t rows = Model->RowCount();
+    const bool results = Model->ShowsResults();
     std::size_t longest = 0;
-    for (int row = 0; row < rows; ++row)
-        longest = std::max(longest, CellBytes(list, row, DigestColumn()).size());
+    for (std::size_t row = 0; row < rows; ++row)
+        longest = std::max(longest, Model->DigestText(row).size());
     const auto width = static_cast<std::uint8_t>(std::max<std::size_t>(DigestColumnWidth, longest + 2));
 
     std::string text;
@@ -94,10 +91,10 @@ void TMD5Form::Speichern(const std::string& fileName)
     addLine(PadText("Hashwerte", width, 'L').str() + (results ? PadText("Ergebnis", ResultColumnWidth, 'L').str() : "") +
             "Dateiname");
     addLine("  ");
-    for (int row = 0; row < rows; ++row)
-        addLine(PadText(CellBytes(list, row, DigestColumn()), width, 'L').str() +
-                (results ? PadText(CellBytes(list, row, 1), ResultColumnWidth, 'L').str() : "") +
-                CellBytes(list, row, 0));
+    for (std::size_t row = 0; row < rows; ++row)
+        addLine(PadText(Model->DigestText(row), width, 'L').str() +
+                (results ? PadText(VerdictWord(Model->VerdictOf(row)), ResultColumnWidth, 'L').str() : "") +
+                Model->NameText(row));
 
     if (!SaveReportFile(fileName, text))
         QMessageBox::warning(this, windowTitle(),
@@ -109,10 +106,9 @@ void TMD5Form::SaveChecksumFile(const std::string& fileName)
 {
     // Names below the checksum file's folder are written relative to it, so
     // the file checks the same wherever the folder is taken.
-    const std::size_t slash = fileName.find_last_of(QDir::separator() == '\\' ? "\\/" : "/");
-    const std::string folder = slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+    const std::string folder = FolderWithSeparator(fileName);
     std::string text;
-    for (const ListedFile& file : Listed) {
+    for (const ListedFile& file : Model->Rows()) {
         if (file.HasDigest())
             text += WriteChecksumLine(file.Line(!folder.empty() && file.path.starts_with(folder)
                                                     ? file.path.substr(folder.size())

@@ -4,14 +4,11 @@
 #include "md50.h"
 
 #include "checksumread.h"
-#include "listcell.h"
 #include "digestjob.h"
 #include "gatherjob.h"
 #include "pathtext.h"
 #include "ui_md50.h"
 
-#include "hash/mem_util.h"
-#include "platform/pathparts.h"
 #include "support/qorfunk.h"
 
 #include <QFontMetrics>
@@ -21,36 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-// What a stopped row shows, and its result file writes, instead of a digest.
-constexpr std::string_view StoppedText = "abgebrochen";
-
-// Why a file has no digest, or why its digest is in doubt; empty for a plain digest.
-QString NoteOf(FileOutcome outcome)
-{
-    switch (outcome) {
-    case FileOutcome::Digested:
-        return {};
-    case FileOutcome::Changed:
-        return QStringLiteral("beim Lesen geändert");
-    case FileOutcome::Missing:
-        return QStringLiteral("nicht vorhanden");
-    case FileOutcome::NotAFile:
-        return QStringLiteral("keine Datei");
-    case FileOutcome::Unreadable:
-        return QStringLiteral("nicht lesbar");
-    }
-    return {};
-}
-
-// A digest as the list shows it in upper case: two digits a byte, "A" to "F".
-ShortText DigestText(const FileResult& result)
-{
-    if (result.digestLength == 0)
-        return {};
-    const auto last = static_cast<std::int32_t>(result.digestLength) - 1;
-    return UpperCaseDE(ShortText(HexTextUpTo(result.digest.data(), last)));
-}
 
 // Bytes a second in decimal units, as disks and networks are measured: "1,4 GB/s".
 QString SpeedText(double bytesPerSecond)
@@ -82,47 +49,46 @@ void TMD5Form::ClearList()
     Job->Stop();
     if (ChecksumRead != nullptr)
         ChecksumRead->Stop();
-    Listed.clear();
-    Checked = false;
+    Model->Clear();
+    SetListMode(ListMode::Digests);
     ItemsLeftOut = 0;
     NotUnderstood = 0;
-    PastedDigest.clear();
-    ShowResultColumn(false);
-    ui->Liste->setRowCount(0);
 }
 
 void TMD5Form::ListFiles(const std::vector<GatheredFile>& files)
 {
+    std::vector<ListedFile> rows;
+    rows.reserve(files.size());
     for (const GatheredFile& file : files) {
         ListedFile listed;
         listed.path = file.path;
         listed.name = file.name;
         listed.algorithm = Algorithm;
-        Listed.push_back(std::move(listed));
-        FillListeItems(VisibleFileName(file.name), {});
+        rows.push_back(std::move(listed));
     }
+    FillListeItems(std::move(rows));
 }
 
 void TMD5Form::StartListedJobs()
 {
     Job->Stop();
     JobsToCome.clear();
-    for (std::size_t row = 0; row < Listed.size(); ++row) {
-        ListedFile& file = Listed[row];
-        // A waiting row shows nothing yet: only the others are shown anew,
-        // so a fresh list of a million rows starts at once.
-        const bool shown = file.state != ListedFile::State::Waiting;
+    bool shown = false;
+    for (std::size_t row = 0; row < Model->RowCount(); ++row) {
+        ListedFile& file = Model->Row(row);
+        // A fresh list of waiting rows shows nothing new: it starts at once.
+        shown = shown || file.state != ListedFile::State::Waiting;
         file.state = ListedFile::State::Waiting;
         file.result = FileResult();
-        if (shown)
-            ShowRow(static_cast<int>(row));
         if (std::find(JobsToCome.begin(), JobsToCome.end(), file.algorithm) == JobsToCome.end())
             JobsToCome.push_back(file.algorithm);
     }
+    if (shown)
+        Model->AllRowsChanged();
     ShowSummary();
     JobClock.start();
     ShowWorking(true);
-    ShowProgress(JobProgress{0, 0, 0, Listed.size()});
+    ShowProgress(JobProgress{0, 0, 0, Model->RowCount()});
     StartNextJob();
 }
 
@@ -135,10 +101,10 @@ void TMD5Form::StartNextJob()
         JobsToCome.erase(JobsToCome.begin());
     JobRows.clear();
     std::vector<std::string> files;
-    for (std::size_t row = 0; row < Listed.size(); ++row) {
-        if (Listed[row].algorithm == algorithm) {
+    for (std::size_t row = 0; row < Model->RowCount(); ++row) {
+        if (Model->Rows()[row].algorithm == algorithm) {
             JobRows.push_back(row);
-            files.push_back(Listed[row].path);
+            files.push_back(Model->Rows()[row].path);
         }
     }
     Job->Start(files, algorithm);
@@ -147,7 +113,7 @@ void TMD5Form::StartNextJob()
 void TMD5Form::DigestAgain()
 {
     // While a checksum file is read or folders searched, the list is not whole yet.
-    if (!Listed.empty() && !Gatherer->Running() && !(ChecksumRead != nullptr && ChecksumRead->Running()))
+    if (Model->RowCount() > 0 && !Gatherer->Running() && !(ChecksumRead != nullptr && ChecksumRead->Running()))
         StartListedJobs();
 }
 
@@ -162,26 +128,38 @@ void TMD5Form::StopDigests()
     if (ChecksumRead != nullptr)
         ChecksumRead->Stop();
     JobsToCome.clear();
-    for (std::size_t row = 0; row < Listed.size(); ++row) {
-        if (Listed[row].state == ListedFile::State::Waiting) {
-            Listed[row].state = ListedFile::State::Stopped;
-            ShowRow(static_cast<int>(row));
+    std::size_t first = Model->RowCount();
+    std::size_t last = 0;
+    for (std::size_t row = 0; row < Model->RowCount(); ++row) {
+        ListedFile& file = Model->Row(row);
+        if (file.state == ListedFile::State::Waiting) {
+            file.state = ListedFile::State::Stopped;
+            first = std::min(first, row);
+            last = row;
         }
     }
+    Model->RowsChanged(first, last);
     ShowWorking(false);
     ShowSummary();
 }
 
 void TMD5Form::FilesDone(const std::vector<FileResult>& results)
 {
+    // Files finish in any order: the rows of a batch are shown anew with
+    // one notice from the first to the last of them.
+    std::size_t first = Model->RowCount();
+    std::size_t last = 0;
     for (const FileResult& result : results) {
         if (result.index >= JobRows.size())
             continue;
         const std::size_t row = JobRows[result.index];
-        Listed[row].state = ListedFile::State::Done;
-        Listed[row].result = result;
-        ShowRow(static_cast<int>(row));
+        ListedFile& file = Model->Row(row);
+        file.state = ListedFile::State::Done;
+        file.result = result;
+        first = std::min(first, row);
+        last = std::max(last, row);
     }
+    Model->RowsChanged(first, last);
 }
 
 void TMD5Form::DigestsFinished()
@@ -256,60 +234,4 @@ void TMD5Form::ShowProgress(const JobProgress& progress)
     ui->FortschrittText->setText(shown);
     ui->FortschrittText->setToolTip(whole);
     ui->Fortschritt->setToolTip(whole);
-}
-
-void TMD5Form::ShowRow(int row)
-{
-    const ListedFile& file = Listed[static_cast<std::size_t>(row)];
-    ShortText digest;
-    QString note;
-    bool muted = false;
-    switch (file.state) {
-    case ListedFile::State::Waiting:
-        break;
-    case ListedFile::State::Stopped:
-        // Never an empty cell, which could be read as a file without a digest.
-        digest = StoppedText;
-        muted = true;
-        break;
-    case ListedFile::State::Done:
-        digest = DigestText(file.result);
-        note = NoteOf(file.result.outcome);
-        // Lower case comes before the blocks of four.
-        if (ui->RKlein->isChecked())
-            digest = LowerCaseText(digest);
-        if (ui->CGruppe->isChecked())
-            digest = GroupDigest(digest);
-        break;
-    }
-    if (ui->Liste->columnCount() > 2) {
-        const QString verdict = VerdictText(row);
-        QTableWidgetItem* result = ui->Liste->item(row, 1);
-        SetCellText(*result, ShortText(verdict.toStdString()));
-        // The words carry the result; the colour only adds to them.
-        if (verdict == QStringLiteral("stimmt"))
-            result->setForeground(QColor(0x1d, 0x6e, 0x27));
-        else if (verdict == QStringLiteral("FALSCH"))
-            result->setForeground(QColor(0xc0, 0x10, 0x10));
-        else
-            result->setData(Qt::ForegroundRole, QVariant());
-    }
-    QTableWidgetItem* item = ui->Liste->item(row, DigestColumn());
-    SetCellText(*item, digest);
-    item->setData(CellNoteRole, note);
-    if (muted)
-        item->setForeground(ui->Liste->palette().color(QPalette::Disabled, QPalette::Text));
-    else
-        item->setData(Qt::ForegroundRole, QVariant());
-}
-
-int TMD5Form::DigestColumn() const
-{
-    return ui->Liste->columnCount() - 1;
-}
-
-void TMD5Form::ShowAllRows()
-{
-    for (int row = 0; row < static_cast<int>(Listed.size()); ++row)
-        ShowRow(row);
 }

@@ -14,7 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QUrl>
 #include <QWindow>
@@ -72,7 +72,7 @@ protected:
     // Opens the list's context menu over row `row` and runs `act` on it while it is shown.
     void WithListMenu(int row, const std::function<void(QMenu*)>& act)
     {
-        auto* list = Get<QTableWidget>("Liste");
+        auto* list = Get<QTableView>("Liste");
         const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
         bool seen = false;
         QTimer::singleShot(0, [&] {
@@ -162,24 +162,24 @@ TEST_F(RoutesTest, ABigFolderIsListedInPartsAndAStopMarksTheRowsListed)
     MakeFolder("Viele");
     for (int i = 0; i < Files; ++i)
         Write(QStringLiteral("Viele/%1").arg(i, 5, 10, QLatin1Char('0')), "");
-    auto* list = Get<QTableWidget>("Liste");
+    auto* list = Get<QTableView>("Liste");
     Drop({folder_.filePath("Viele")});
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->rowCount() > 0; }, 10000));
-    ASSERT_LT(list->rowCount(), Files) << "listed in one go";
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount() > 0; }, 10000));
+    ASSERT_LT(list->model()->rowCount(), Files) << "listed in one go";
     QTest::keyClick(list, Qt::Key_Escape);
     WaitForDigests(*window_);
-    const int listed = list->rowCount();
+    const int listed = list->model()->rowCount();
     QTest::qWait(100);
-    EXPECT_EQ(list->rowCount(), listed) << "rows came after the stop";
+    EXPECT_EQ(list->model()->rowCount(), listed) << "rows came after the stop";
     for (const auto& [name, digest] : Rows())
         ASSERT_EQ(digest, "abgebrochen") << name.toStdString();
 
     // Dropped again and left alone, every file comes, in order.
     Drop({folder_.filePath("Viele")});
     WaitForDigests(*window_);
-    ASSERT_EQ(list->rowCount(), Files);
-    EXPECT_EQ(list->item(Files - 1, 0)->text(), "19999");
-    EXPECT_EQ(list->item(Files - 1, 1)->text(), DigestOfEmpty);
+    ASSERT_EQ(list->model()->rowCount(), Files);
+    EXPECT_EQ(CellText(list, Files - 1, 0), "19999");
+    EXPECT_EQ(CellText(list, Files - 1, 1), DigestOfEmpty);
 }
 
 TEST_F(RoutesTest, ADroppedChecksumFileIsChecked)
@@ -190,10 +190,10 @@ TEST_F(RoutesTest, ADroppedChecksumFileIsChecked)
                         "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad  fehlt.txt\n");
     EXPECT_EQ(Drop({folder_.filePath("b.txt"), folder_.filePath("SHA256SUMS")}), Qt::CopyAction);
     WaitForDigests(*window_);
-    auto* list = Get<QTableWidget>("Liste");
-    ASSERT_EQ(list->rowCount(), 2);
-    EXPECT_EQ(list->item(0, 1)->text(), "stimmt");
-    EXPECT_EQ(list->item(1, 1)->text(), "fehlt");
+    auto* list = Get<QTableView>("Liste");
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    EXPECT_EQ(CellText(list, 0, 1), "stimmt");
+    EXPECT_EQ(CellText(list, 1, 1), "fehlt");
     // The file dropped beside it is not lost without a word.
     EXPECT_TRUE(Summary().startsWith("1 von 2 stimmt, 1 fehlt")) << Summary().toStdString();
     EXPECT_TRUE(Summary().contains("1 weitere Datei nicht geprüft")) << Summary().toStdString();
@@ -208,7 +208,7 @@ TEST_F(RoutesTest, ADropWhileWorkRunsAddsNothingAndSaysSo)
     Write("klein", "abc");
     Drop({folder_.filePath("gross")});
     ASSERT_TRUE(QTest::qWaitFor([this] { return Get<QWidget>("BAbbrechen")->isVisible(); }, 10000));
-    ASSERT_EQ(Get<QTableWidget>("Liste")->rowCount(), 1);
+    ASSERT_EQ(Get<QTableView>("Liste")->model()->rowCount(), 1);
     EXPECT_EQ(Drop({folder_.filePath("klein")}), Qt::CopyAction);
     EXPECT_EQ(Summary(), "Während der Berechnung werden keine Dateien angenommen.");
     QTest::keyClick(Get<QWidget>("Liste"), Qt::Key_Escape);
@@ -228,7 +228,7 @@ TEST_F(RoutesTest, NamesFromTheCommandLineAreDigestedOnceTheOptionsAreRestored)
     window_->OpenOnStart({NativeBytes(folder_.filePath("a.txt")), NativeBytes(folder_.filePath("fehlt.txt")),
                           NativeBytes(folder_.filePath("Ordner"))});
     window_->show();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Get<QTableWidget>("Liste")->rowCount() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Get<QTableView>("Liste")->model()->rowCount() == 3; }, 5000));
     WaitForDigests(*window_);
     // A name without a file gets the empty digest of an unreadable file.
     EXPECT_EQ(Rows(), (RowList{{"a.txt", DigestOfAbc.toLower()}, {"fehlt.txt", ""}, {"innen/b.txt", DigestOfEmpty.toLower()}}));
@@ -291,7 +291,7 @@ TEST_F(RoutesTest, CtrlCCopiesTheChosenRowsAsChecksumLines)
     Get<QWidget>("CGruppe")->setProperty("checked", true); // the groups' blanks are not copied
     Choose({"a b.txt", "leer", "nicht lesbar"});
     const QStringList names = ChosenNames();
-    auto* list = Get<QTableWidget>("Liste");
+    auto* list = Get<QTableView>("Liste");
 
     // Nothing selected: every row with a digest.
     list->clearSelection();
@@ -304,7 +304,7 @@ TEST_F(RoutesTest, CtrlCCopiesTheChosenRowsAsChecksumLines)
 
     // One row chosen with the keyboard, then all with Ctrl+A.
     list->setFocus();
-    list->setCurrentCell(names.indexOf("leer"), 0);
+    list->setCurrentIndex(list->model()->index(names.indexOf("leer"), 0));
     QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(Clipboard(), DigestOfEmpty.toLower() + "  leer\n");
     QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
@@ -396,9 +396,9 @@ TEST_F(RoutesTest, TheMenuKeyOpensTheListMenu)
 {
     Write("a.txt", "abc");
     Choose({"a.txt"});
-    auto* list = Get<QTableWidget>("Liste");
+    auto* list = Get<QTableView>("Liste");
     list->setFocus();
-    list->setCurrentCell(0, 0);
+    list->setCurrentIndex(list->model()->index(0, 0));
     bool shown = false;
     QTimer::singleShot(0, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
@@ -406,7 +406,7 @@ TEST_F(RoutesTest, TheMenuKeyOpensTheListMenu)
             menu->close();
         }
     });
-    const QPoint at = list->visualItemRect(list->item(0, 0)).center();
+    const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
     QContextMenuEvent key(QContextMenuEvent::Keyboard, at, list->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(list->viewport(), &key);
     EXPECT_TRUE(shown);
