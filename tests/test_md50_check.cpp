@@ -147,6 +147,24 @@ TEST_F(CheckTest, EachRowSaysItsResultAndTheSummaryCountsThem)
     EXPECT_EQ(Summary(), "<hidden>");
 }
 
+// Another algorithm chosen after a check: the rows are digested anew with it,
+// so the caption and the report name the digests shown; the check's
+// verdicts, which compared digests of the other algorithm, go with the
+// result column.
+TEST_F(CheckTest, AnotherAlgorithmAfterACheckShowsItsOwnDigests)
+{
+    Write("abc", "abc");
+    Write("SHA256SUMS", Sha256Abc + "  abc\n");
+    Check("SHA256SUMS");
+    ASSERT_EQ(Results(), (RowList{{"abc", "stimmt"}}));
+    ASSERT_EQ(DigestCaption(), "SHA-256 Hashwert");
+    ChooseAlgorithm("SHA-1");
+    EXPECT_EQ(DigestCaption(), "SHA-1 Hashwert");
+    EXPECT_EQ(Get<QTableView>("Liste")->model()->columnCount(), 2);
+    EXPECT_EQ(Rows(), (RowList{{"abc", Upper("a9993e364706816aba3e25717850c26c9cd0d89d")}}));
+    EXPECT_EQ(Summary(), "<hidden>");
+}
+
 TEST_F(CheckTest, AnEmptyOrUnreadableChecksumFileSaysSo)
 {
     Write("empty.md5", "");

@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <cstdio>
 #include <memory>
 
 #ifndef _WIN32
@@ -345,6 +346,46 @@ TEST_F(RoutesTest, CopiedLinesOfAFolderDropCheckWithSha256sumInThatFolder)
     ASSERT_TRUE(sha256sum.waitForFinished(10000));
     EXPECT_EQ(sha256sum.exitCode(), 0) << sha256sum.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(sha256sum.readAllStandardOutput()).count(": OK"), 2);
+}
+#endif
+
+#ifndef _WIN32
+// A name that is not UTF-8 (Latin-1 from an old archive) goes to the
+// clipboard's plain text as its own bytes, so md5sum -c in its folder opens
+// that file; the Unicode text only shows a stand-in for the byte.
+TEST_F(RoutesTest, CopiedLinesCarryTheNamesOwnBytes)
+{
+    MakeFolder("Ordner");
+    const std::string latin1 = "caf\xe9 \xc4rger.txt";
+    const std::string path = folder_.filePath("Ordner").toStdString() + "/" + latin1;
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("abc", file);
+        std::fclose(file);
+    }
+    Write("Ordner/utf8 \xc3\xa4.txt", "");
+    Drop({folder_.filePath("Ordner")});
+    WaitForDigests(*window_);
+    QTest::keyClick(Get<QWidget>("Liste"), Qt::Key_C, Qt::ControlModifier);
+    const QByteArray lines = QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain"));
+    EXPECT_TRUE(lines.contains(QByteArray::fromStdString(DigestOfAbc.toLower().toStdString() + "  " + latin1 + "\n")))
+        << lines.toStdString();
+    EXPECT_TRUE(lines.contains("  utf8 \xc3\xa4.txt\n")) << lines.toStdString();
+
+    const std::string sums = folder_.filePath("Ordner").toStdString() + "/kopiert.md5";
+    {
+        std::FILE* file = std::fopen(sums.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(lines.constData(), 1, static_cast<std::size_t>(lines.size()), file);
+        std::fclose(file);
+    }
+    QProcess md5sum;
+    md5sum.setWorkingDirectory(folder_.filePath("Ordner"));
+    md5sum.start(QStringLiteral("md5sum"), {QStringLiteral("-c"), QStringLiteral("kopiert.md5")});
+    ASSERT_TRUE(md5sum.waitForFinished(10000));
+    EXPECT_EQ(md5sum.exitCode(), 0) << md5sum.readAllStandardError().toStdString();
+    EXPECT_EQ(md5sum.readAllStandardOutput().count(": OK"), 2);
 }
 #endif
 
