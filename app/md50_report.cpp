@@ -34,7 +34,7 @@ constexpr std::string_view ChecksumTypeLabel = "Prüfsummendatei";
 // The extension of a checksum file of `algorithm`, as the tools name theirs.
 QString ChecksumSuffix(HashAlgorithmId algorithm)
 {
-    return PathString(AlgorithmName(algorithm)).remove(QChar('-')).toLower();
+    return PathString(AlgorithmExtension(algorithm));
 }
 
 } // namespace

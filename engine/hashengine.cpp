@@ -24,8 +24,8 @@ void HashEngine::Start(std::vector<std::string> files, HashAlgorithmId algorithm
 {
     Stop();
     endTaken = false;
-    const HashDescriptor* descriptor = algorithm < HashRegistry.size() ? HashRegistry[algorithm] : nullptr;
-    auto next = std::make_shared<Job>(std::move(files), descriptor, std::move(ready), CurrentEngineHooks());
+    auto next = std::make_shared<Job>(std::move(files), HashAlgorithmOfId(algorithm), std::move(ready),
+        CurrentEngineHooks());
     next->thread = std::thread(RunJob, next);
     job = std::move(next);
 }

@@ -23,7 +23,7 @@
 
 #include "results.h"
 
-#include "hash/hash.h"
+#include "hash/catalogue.h"
 
 #include <cstddef>
 #include <functional>
@@ -39,11 +39,11 @@ public:
     HashEngine(const HashEngine&) = delete;
     HashEngine& operator=(const HashEngine&) = delete;
 
-    // Starts digesting `files` with the registered algorithm `algorithm`
-    // (an id without a registered descriptor gives every file Unreadable).
-    // `ready` runs when results, new figures or the end wait since the last
-    // Take; at most once between two Takes. A job still running is stopped
-    // first. An empty list finishes at once.
+    // Starts digesting `files` with the catalogue's algorithm `algorithm`
+    // (an id of no algorithm, or of a registry slot left empty, gives every
+    // file Unreadable). `ready` runs when results, new figures or the end
+    // wait since the last Take; at most once between two Takes. A job still
+    // running is stopped first. An empty list finishes at once.
     void Start(std::vector<std::string> files, HashAlgorithmId algorithm, std::function<void()> ready);
 
     // Stops the running job, if any, and returns at once: `ready` of it does

@@ -16,9 +16,9 @@ std::int64_t SteadyNow()
 
 } // namespace
 
-EngineJob::EngineJob(std::vector<std::string> fileNames, const HashDescriptor* algorithm,
+EngineJob::EngineJob(std::vector<std::string> fileNames, const HashAlgorithm* jobAlgorithm,
                      std::function<void()> readyCall, EngineHooks engineHooks)
-    : files(std::move(fileNames)), descriptor(algorithm), hooks(engineHooks), lastProgress(SteadyNow()),
+    : files(std::move(fileNames)), algorithm(jobAlgorithm), hooks(engineHooks), lastProgress(SteadyNow()),
       ready(std::move(readyCall))
 {
 }
