@@ -57,18 +57,6 @@ void LoadGermanDialogTexts()
         QCoreApplication::installTranslator(&translator);
 }
 
-ShortText GroupDigest(const ShortText& text)
-{
-    std::string_view rest = text.view();
-    ShortText result;
-    while (!rest.empty()) {
-        const std::string_view block = rest.substr(0, 4);
-        result = result.str() + std::string(block) + ' ';
-        rest.remove_prefix(block.size());
-    }
-    return ShortText(TrimText(result.view()));
-}
-
 TMD5Form::TMD5Form(QWidget* parent)
     : QWidget(parent),
       ui(std::make_unique<Ui::TMD5Form>()),
@@ -76,12 +64,11 @@ TMD5Form::TMD5Form(QWidget* parent)
       SaveDialog(new TFileDialog(this)),
       FontDialog(new QFontDialog(this)),
       Timer(new QTimer(this)),
-      Model(new TListModel(this)),
+      Model(new TListModel(Session, this)),
       Job(new TDigestJob(this)),
       Gatherer(new TGatherJob(this)),
       Anchors(LaidOutSize),
-      ProgressDelay(new QTimer(this)),
-      Algorithm(MD5AlgorithmId)
+      ProgressDelay(new QTimer(this))
 {
     ui->setupUi(this);
     ShowLayoutFonts(this);
@@ -105,6 +92,7 @@ TMD5Form::TMD5Form(QWidget* parent)
         listPalette.setColor(QPalette::Inactive, role, listPalette.color(QPalette::Active, role));
     ui->Liste->setPalette(listPalette);
     Model->SetMutedColour(listPalette.color(QPalette::Disabled, QPalette::Text));
+    connect(Model, &QAbstractItemModel::columnsInserted, this, &TMD5Form::FitResultColumn);
     ApplyListFont(ui->Liste->font());
     KeepLastColumnWhole(ui->Liste); // a digest is never shown cut
     ShowCellNotes(ui->Liste);
@@ -254,7 +242,7 @@ void TMD5Form::TimerTimer()
     RestoreListFont();
     // A list made before the tick (a check chosen at once) keeps the
     // algorithm its digests are of: a change now would digest it anew.
-    if (Model->RowCount() == 0 && !Working()) {
+    if (Session.RowCount() == 0 && !Working()) {
         const std::string_view algorithm = AlgorithmName(AlgorithmNamed(TrimText(Setting("MD5Verfahren"))));
         ui->Verfahren->setCurrentText(PathString(algorithm));
     }
@@ -275,7 +263,7 @@ void TMD5Form::FormClose()
     if (!Timer->isActive()) {
         Remember("MD5Klein", ui->RKlein->isChecked() ? "1" : "0");
         Remember("MD5Gruppe", ui->CGruppe->isChecked() ? "1" : "0");
-        Remember("MD5Verfahren", AlgorithmName(Algorithm));
+        Remember("MD5Verfahren", AlgorithmName(Session.Algorithm()));
         RememberPlace();
     }
     RegIni.reset();
@@ -339,47 +327,39 @@ void TMD5Form::FillListe()
     StartDigests(files);
 }
 
-void TMD5Form::FillListeItems(std::vector<ListedFile> rows)
+void TMD5Form::FillListeItems(const std::vector<GatheredFile>& files)
 {
-    // The cells are made from the rows when they are drawn: a million rows
-    // cost what the rows hold, and no more.
-    Model->Append(std::move(rows));
+    // The cells are made from the session's rows when they are drawn: a
+    // million rows cost what the session keeps of them, and no more.
+    Model->Refresh(Session.AddFiles(files));
 }
 
 void TMD5Form::RGrossClick()
 {
-    Model->SetStyle(ui->RKlein->isChecked(), ui->CGruppe->isChecked());
+    Model->SetStyle(DigestStyle{ui->RKlein->isChecked(), ui->CGruppe->isChecked()});
 }
 
 void TMD5Form::AlgorithmChosen()
 {
     const auto index = static_cast<std::size_t>(std::max(ui->Verfahren->currentIndex(), 0));
     const HashAlgorithmId chosen = HashCatalogue()[std::min(index, HashCatalogue().size() - 1)].Id;
-    if (chosen == Algorithm)
+    if (chosen == Session.Algorithm())
         return;
-    Algorithm = chosen;
-    ShowAlgorithm();
     // The caption, the report's header and the checksum file name the chosen
     // algorithm, so the rows show its digests: they are digested anew with
-    // it. A check or a comparison compared digests of another algorithm, so
-    // its verdicts would no longer belong to what is shown; the list returns
-    // to plain digests.
-    for (std::size_t row = 0; row < Model->RowCount(); ++row) {
-        ListedFile& file = Model->Row(row);
-        file.expected = false;
-        file.algorithm = Algorithm;
-    }
-    SetListMode(ListMode::Digests);
-    ItemsLeftOut = 0;
-    NotUnderstood = 0;
+    // it, and a checked or compared list returns to plain digests.
+    const bool again = Session.ChooseAlgorithm(chosen);
+    Model->Refresh(RowSpan{0, Session.RowCount()});
+    ShowAlgorithm();
     ShowSummary();
-    DigestAgain();
+    if (again)
+        DigestAgain();
 }
 
 void TMD5Form::ShowAlgorithm()
 {
-    const QString name = PathString(AlgorithmName(Algorithm));
-    Model->SetAlgorithm(Algorithm);
+    Model->Refresh();
+    const QString name = PathString(AlgorithmName(Session.Algorithm()));
     if (ui->Verfahren->currentText() != name)
         ui->Verfahren->setCurrentText(name);
 }

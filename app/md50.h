@@ -12,12 +12,12 @@
 // shows them anew at once; F5 reads the listed files again.
 
 #include "edgeanchors.h"
-#include "listedfile.h"
 #include "listmodel.h"
 
 #include "engine/checksumfile.h"
 #include "engine/results.h"
 #include "platform/shorttext.h"
+#include "session/listtexts.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -51,10 +51,6 @@ void MD50StartUp();
 // window has, whatever the user's language. Needs the application object.
 void LoadGermanDialogTexts();
 
-// A digest in blocks of four characters separated by single blanks, the last
-// block shorter when the length is not a multiple of four.
-ShortText GroupDigest(const ShortText& text);
-
 class TMD5Form : public QWidget {
     Q_OBJECT
 public:
@@ -83,8 +79,8 @@ private:
     void BEndeClick();
     void BCalcClick();
     void FillListe();
-    // Appends `rows` to the list.
-    void FillListeItems(std::vector<ListedFile> rows);
+    // Appends rows for `files`, waiting to be digested.
+    void FillListeItems(const std::vector<GatheredFile>& files);
     void RGrossClick();
     // "Verfahren": the listed files digested anew with the chosen algorithm.
     void AlgorithmChosen();
@@ -102,7 +98,7 @@ private:
     void CopyRows();
     void CopyDigests();
     // The selected rows, or every row when none is selected, in list order.
-    std::vector<int> ChosenRows() const;
+    std::vector<std::size_t> ChosenRows() const;
     void ShowFileInFolder(int row);
 
     // The window's size and place (md50_place.cpp).
@@ -115,14 +111,13 @@ private:
     void StartDigests(const std::vector<GatheredFile>& files);
     // Empties the list and forgets what was checked or compared.
     void ClearList();
-    // Adds rows for `files`, waiting to be digested.
-    void ListFiles(const std::vector<GatheredFile>& files);
     // F5: digests the listed files again, for files that may have changed.
     void DigestAgain();
     // Escape and "Abbrechen": stops the work; the rows not done say so.
     void StopDigests();
     // Digests the listed rows, one engine job for each algorithm among them.
     void StartListedJobs();
+    // The next job of the plan; the end of the work when none is left.
     void StartNextJob();
     void FilesDone(const std::vector<FileResult>& results);
     void ShowProgress(const JobProgress& progress);
@@ -137,7 +132,8 @@ private:
     // Checking (md50_check.cpp). "Prüfen": a checksum file chosen and its
     // files listed and digested; the result of each row, and the summary.
     void BPruefenClick();
-    void StartCheck(const std::string& checksumFile);
+    // `itemsLeftOut` items dropped beside the checksum file are not digested.
+    void StartCheck(const std::string& checksumFile, std::size_t itemsLeftOut = 0);
     // Lists the entries read; the last batch starts the digesting.
     void ChecksumEntriesRead(const ChecksumBatch& batch);
     void CheckListed(const ChecksumReadEnd& end);
@@ -146,9 +142,8 @@ private:
     void PasteDigest();
     void ComparePastedDigest();
     void ShowListMenu(const QPoint& position);
-    // Makes the list plain digests, checked or compared: the result column
-    // comes or goes with it.
-    void SetListMode(ListMode mode);
+    // Gives the result column, when it comes, the width of its widest word.
+    void FitResultColumn();
     void ShowSummary();
     void ShowMessage(const QString& text);
     // Gives the message over the list the width its text and the frame allow.
@@ -181,21 +176,13 @@ private:
     QTimer* Timer;
     ShortText StartDir;
     std::unique_ptr<TStRegIni> RegIni;
-    TListModel* Model; // the rows, which Liste shows
+    ListSession Session; // the rows and what becomes of them
+    TListModel* Model;   // Session as Liste shows it
     TDigestJob* Job;
     TGatherJob* Gatherer;
     TEdgeAnchors Anchors;
     std::vector<std::string> ItemsOnStart; // the command line's, until the options are restored
-    std::size_t ItemsLeftOut = 0;          // items dropped beside a checked checksum file
     QTimer* ProgressDelay; // shows the progress only for work that lasts
     QElapsedTimer JobClock;
-    HashAlgorithmId Algorithm;
-    // The rows of the running engine job, in its list's order, and the
-    // algorithms still to run after it.
-    std::vector<std::size_t> JobRows;
-    std::vector<HashAlgorithmId> JobsToCome;
     TChecksumRead* ChecksumRead = nullptr; // made at the first check
-    std::string CheckFolder;        // the checksum file's folder, with its separator
-    std::size_t NotUnderstood = 0;  // its lines of no known form
-    bool PasteSwitched = false;     // the pasted digest changed the algorithm
 };

@@ -47,7 +47,7 @@ void TMD5Form::BPruefenClick()
     RememberFolder("MD5LoadPath", dialog.FileName());
 }
 
-void TMD5Form::StartCheck(const std::string& checksumFile)
+void TMD5Form::StartCheck(const std::string& checksumFile, std::size_t itemsLeftOut)
 {
     ClearList();
     if (ChecksumRead == nullptr) {
@@ -55,8 +55,8 @@ void TMD5Form::StartCheck(const std::string& checksumFile)
         ChecksumRead->setObjectName(QStringLiteral("ChecksumRead"));
         connect(ChecksumRead, &TChecksumRead::EntriesRead, this, &TMD5Form::ChecksumEntriesRead);
     }
-    CheckFolder = FolderWithSeparator(checksumFile);
-    SetListMode(ListMode::Checked);
+    Session.StartCheck(checksumFile, itemsLeftOut);
+    Model->Refresh();
     ui->Pruefergebnis->hide();
     // The file is read on a thread of its own and its rows are listed as
     // they come, so a file of a million lines never stops the window; the
@@ -68,163 +68,86 @@ void TMD5Form::StartCheck(const std::string& checksumFile)
 
 void TMD5Form::ChecksumEntriesRead(const ChecksumBatch& batch)
 {
-    std::vector<ListedFile> rows;
-    rows.reserve(batch.entries.size());
-    for (const ChecksumEntry& entry : batch.entries) {
-        ListedFile listed;
-        listed.path = ResolvedName(CheckFolder, entry.name);
-        listed.name = entry.name;
-        listed.algorithm = entry.algorithm;
-        listed.expected = true;
-        // The digest to compare with; the name lives on in the path and the row.
-        listed.expectation.algorithm = entry.algorithm;
-        listed.expectation.digest = entry.digest;
-        listed.expectation.digestLength = entry.digestLength;
-        rows.push_back(std::move(listed));
-    }
-    FillListeItems(std::move(rows));
-    NotUnderstood = batch.notUnderstood;
+    Model->Refresh(Session.AddChecksumEntries(batch));
     // Until the digesting starts, the strip counts the checksum file's bytes
     // and the files listed so far.
-    ShowProgress(JobProgress{batch.bytesRead, batch.bytesTotal, 0, Model->RowCount()});
+    ShowProgress(JobProgress{batch.bytesRead, batch.bytesTotal, 0, Session.RowCount()});
     if (batch.end)
         CheckListed(*batch.end);
 }
 
 void TMD5Form::CheckListed(const ChecksumReadEnd& end)
 {
-    if (!end.complete) {
-        Model->Clear();
-        ShowWorking(false);
-        ShowMessage(QStringLiteral("Die Prüfsummendatei ist nicht lesbar."));
-        return;
-    }
     // The digest column names the algorithm of the file's lines, when they
     // share one; a file mixing them keeps the chosen name.
-    const std::vector<ListedFile>& rows = Model->Rows();
-    if (!rows.empty() && std::all_of(rows.begin(), rows.end(), [&rows](const ListedFile& file) {
-            return file.algorithm == rows.front().algorithm;
-        })) {
-        Algorithm = rows.front().algorithm;
+    const CheckListing listing = Session.EndChecksumRead(end);
+    Model->Refresh();
+    {
         const QSignalBlocker quiet(ui->Verfahren);
         ShowAlgorithm();
     }
-    if (rows.empty()) {
+    switch (listing) {
+    case CheckListing::Unreadable:
         ShowWorking(false);
-        ShowMessage(NotUnderstood == 0 ? QStringLiteral("Die Prüfsummendatei enthält keine Prüfsummen.")
+        ShowMessage(QStringLiteral("Die Prüfsummendatei ist nicht lesbar."));
+        return;
+    case CheckListing::NoEntries: {
+        const std::size_t notUnderstood = Session.NotUnderstood();
+        ShowWorking(false);
+        ShowMessage(notUnderstood == 0 ? QStringLiteral("Die Prüfsummendatei enthält keine Prüfsummen.")
                                        : QStringLiteral("Die Prüfsummendatei enthält keine Prüfsummen (%1).")
-                                             .arg(Counted(NotUnderstood, "Zeile nicht verstanden",
+                                             .arg(Counted(notUnderstood, "Zeile nicht verstanden",
                                                           "Zeilen nicht verstanden")));
         return;
     }
-    StartListedJobs();
+    case CheckListing::Ready:
+        StartListedJobs();
+        return;
+    }
 }
 
 void TMD5Form::PasteDigest()
 {
-    if (Working() || Model->RowCount() == 0)
+    if (Working() || Session.RowCount() == 0)
         return;
-    const std::string text = QGuiApplication::clipboard()->text().toStdString();
-    const std::string hex = DigestInText(text);
-    const HashAlgorithmId algorithm = AlgorithmOfDigestLength(hex.size() / 2);
-    if (algorithm == 0) {
+    const PasteOutcome outcome = Session.ComparePasted(QGuiApplication::clipboard()->text().toStdString());
+    if (!outcome.found) {
         ShowMessage(QStringLiteral("In der Zwischenablage steht kein Hashwert."));
         return;
     }
-    NotUnderstood = 0;
-    bool again = false;
-    for (std::size_t row = 0; row < Model->RowCount(); ++row) {
-        ListedFile& file = Model->Row(row);
-        file.expected = ReadHexDigest(hex, file.expectation);
-        again = again || file.algorithm != algorithm || file.state != ListedFile::State::Done;
-        file.algorithm = algorithm;
-    }
-    SetListMode(ListMode::Pasted);
-    PasteSwitched = algorithm != Algorithm;
-    if (PasteSwitched) {
+    // Every row's verdict is new.
+    Model->Refresh(RowSpan{0, Session.RowCount()});
+    if (outcome.switched) {
         // The digest says which algorithm it is of: the files are digested
         // with that one, and the choice shows it.
-        Algorithm = algorithm;
         const QSignalBlocker quiet(ui->Verfahren);
         ShowAlgorithm();
     }
-    if (again)
+    if (outcome.digestsNeeded)
         StartListedJobs();
-    else
-        Model->AllRowsChanged();
     ShowSummary();
 }
 
-void TMD5Form::SetListMode(ListMode mode)
+void TMD5Form::FitResultColumn()
 {
-    const bool added = mode != ListMode::Digests && !Model->ShowsResults();
-    Model->SetMode(mode);
-    if (!added)
+    const int column = Model->ColumnOf(ListColumn::Result);
+    if (column < 0)
         return;
     QTableView* list = ui->Liste;
     const QFontMetrics metrics(list->font());
     int widest = metrics.horizontalAdvance(QStringLiteral("Prüfung"));
-    for (const RowVerdict verdict : {RowVerdict::Match, RowVerdict::Mismatch, RowVerdict::Missing, RowVerdict::Unreadable})
+    for (const Verdict verdict : {Verdict::Match, Verdict::Mismatch, Verdict::Missing, Verdict::Unreadable})
         widest = std::max(widest, metrics.horizontalAdvance(PathString(VerdictWord(verdict))));
-    list->setColumnWidth(Model->ColumnOf(ListColumn::Result), widest + 2 * metrics.averageCharWidth() + 8);
+    list->setColumnWidth(column, widest + 2 * metrics.averageCharWidth() + 8);
 }
 
 void TMD5Form::ShowSummary()
 {
-    if (Model->Mode() == ListMode::Digests) {
+    const std::string text = SummaryText(Session);
+    if (text.empty())
         ui->Pruefergebnis->hide();
-        return;
-    }
-    std::size_t matched = 0, wrong = 0, missing = 0, unreadable = 0, stopped = 0;
-    for (std::size_t row = 0; row < Model->RowCount(); ++row) {
-        switch (Model->VerdictOf(row)) {
-        case RowVerdict::Match:
-            ++matched;
-            break;
-        case RowVerdict::Mismatch:
-            ++wrong;
-            break;
-        case RowVerdict::Missing:
-            ++missing;
-            break;
-        case RowVerdict::Unreadable:
-            ++unreadable;
-            break;
-        case RowVerdict::None:
-            break;
-        }
-        stopped += Model->Rows()[row].state == ListedFile::State::Stopped;
-    }
-    const QString algorithm = PathString(AlgorithmName(Algorithm));
-    QString text;
-    if (Model->Mode() == ListMode::Pasted) {
-        // A switch to the digest's algorithm is said: the user chose another.
-        if (Job->Running())
-            text = PasteSwitched ? QStringLiteral("Verfahren auf %1 gewechselt: die Dateien werden neu berechnet …")
-                                 : QStringLiteral("Vergleich mit dem %1-Hashwert aus der Zwischenablage …");
-        else if (matched == 0)
-            text = QStringLiteral("Keine Datei hat den %1-Hashwert aus der Zwischenablage");
-        else
-            text = Counted(matched, "Datei hat", "Dateien haben") + QStringLiteral(" den %1-Hashwert aus der Zwischenablage");
-        if (PasteSwitched && !Job->Running())
-            text += QStringLiteral(" (Verfahren auf %1 gewechselt)");
-        ShowMessage(text.arg(algorithm) + (Job->Running() ? QString() : QStringLiteral(".")));
-        return;
-    }
-    text = QStringLiteral("%1 von %2 %3").arg(matched).arg(Model->RowCount()).arg(matched == 1 ? "stimmt" : "stimmen");
-    if (wrong > 0)
-        text += QStringLiteral(", %1 FALSCH").arg(wrong);
-    if (missing > 0)
-        text += QStringLiteral(", ") + Counted(missing, "fehlt", "fehlen");
-    if (unreadable > 0)
-        text += QStringLiteral(", %1 nicht lesbar").arg(unreadable);
-    if (stopped > 0)
-        text += QStringLiteral(", %1 abgebrochen").arg(stopped);
-    if (NotUnderstood > 0)
-        text += QStringLiteral(", ") + Counted(NotUnderstood, "Zeile nicht verstanden", "Zeilen nicht verstanden");
-    if (ItemsLeftOut > 0)
-        text += QStringLiteral(", ") + Counted(ItemsLeftOut, "weitere Datei nicht geprüft", "weitere Dateien nicht geprüft");
-    ShowMessage(text);
+    else
+        ShowMessage(PathString(text));
 }
 
 void TMD5Form::ShowMessage(const QString& text)

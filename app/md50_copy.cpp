@@ -18,14 +18,14 @@
 
 #include <algorithm>
 
-std::vector<int> TMD5Form::ChosenRows() const
+std::vector<std::size_t> TMD5Form::ChosenRows() const
 {
-    std::vector<int> rows;
+    std::vector<std::size_t> rows;
     for (const QModelIndex& index : ui->Liste->selectionModel()->selectedRows())
-        rows.push_back(index.row());
+        rows.push_back(static_cast<std::size_t>(index.row()));
     std::sort(rows.begin(), rows.end());
     if (rows.empty())
-        for (int row = 0; row < static_cast<int>(Model->RowCount()); ++row)
+        for (std::size_t row = 0; row < Session.RowCount(); ++row)
             rows.push_back(row);
     return rows;
 }
@@ -35,12 +35,7 @@ void TMD5Form::CopyRows()
     // Lines as md5sum and sha256sum write them, which their -c reads back:
     // lower case, without the blanks of the groups. A row without a digest
     // has no line: md5sum -c would take it for a malformed one.
-    std::string text;
-    for (const int row : ChosenRows()) {
-        const ListedFile& file = Model->Rows()[static_cast<std::size_t>(row)];
-        if (file.HasDigest())
-            text += WriteChecksumLine(file.Line(file.name));
-    }
+    const std::string text = ClipboardLines(Session, ChosenRows());
     if (text.empty())
         return;
     // The plain text carries the names' own bytes, so a name that is not
@@ -54,17 +49,14 @@ void TMD5Form::CopyRows()
 
 void TMD5Form::CopyDigests()
 {
-    QStringList digests;
-    for (const int row : ChosenRows())
-        if (Model->Rows()[static_cast<std::size_t>(row)].HasDigest())
-            digests << PathString(Model->DigestText(static_cast<std::size_t>(row)));
-    if (!digests.isEmpty())
-        QGuiApplication::clipboard()->setText(digests.join(QLatin1Char('\n')));
+    const std::string digests = CopiedDigests(Session, ChosenRows(), Model->Style());
+    if (!digests.empty())
+        QGuiApplication::clipboard()->setText(PathString(digests));
 }
 
 void TMD5Form::ShowFileInFolder(int row)
 {
-    const QFileInfo file(PathString(Model->Rows()[static_cast<std::size_t>(row)].path));
+    const QFileInfo file(PathString(Session.Path(static_cast<std::size_t>(row))));
     QDesktopServices::openUrl(QUrl::fromLocalFile(file.absolutePath()));
 }
 
@@ -75,8 +67,10 @@ void TMD5Form::ShowListMenu(const QPoint& position)
     int row = list->indexAt(position).row();
     if (row < 0)
         row = list->currentIndex().row();
-    const std::vector<ListedFile>& rows = Model->Rows();
-    const bool anyDigest = std::any_of(rows.begin(), rows.end(), [](const ListedFile& file) { return file.HasDigest(); });
+    const std::size_t rows = Session.RowCount();
+    bool anyDigest = false;
+    for (std::size_t listed = 0; listed < rows && !anyDigest; ++listed)
+        anyDigest = Session.HasDigest(listed);
 
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("ListMenu"));
@@ -89,12 +83,12 @@ void TMD5Form::ShowListMenu(const QPoint& position)
     QAction* compare = menu.addAction(QStringLiteral("Mit Hashwert aus der Zwischenablage vergleichen"), this,
                                       &TMD5Form::PasteDigest);
     compare->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
-    compare->setEnabled(!rows.empty() && !Working());
+    compare->setEnabled(rows > 0 && !Working());
     QAction* again = menu.addAction(QStringLiteral("Neu berechnen"), this, &TMD5Form::DigestAgain);
     again->setShortcut(QKeySequence(Qt::Key_F5));
-    again->setEnabled(!rows.empty() && !Working());
+    again->setEnabled(rows > 0 && !Working());
     menu.addSeparator();
     QAction* folder = menu.addAction(QStringLiteral("Im Ordner anzeigen"), this, [this, row] { ShowFileInFolder(row); });
-    folder->setEnabled(row >= 0 && row < static_cast<int>(rows.size()));
+    folder->setEnabled(row >= 0 && static_cast<std::size_t>(row) < rows);
     menu.exec(list->viewport()->mapToGlobal(position));
 }

@@ -95,8 +95,7 @@ void TMD5Form::OpenItems(std::vector<std::string> items)
     if (checksumFile != items.end()) {
         // A download and its checksum file, dropped together: the check
         // answers for the download; the other items are said to be left out.
-        StartCheck(*checksumFile);
-        ItemsLeftOut = items.size() - 1; // the summary says so when the check ends
+        StartCheck(*checksumFile, items.size() - 1);
         return;
     }
     Job->Stop();
@@ -114,9 +113,11 @@ void TMD5Form::ItemsGathered(const std::vector<GatheredFile>& files, bool first,
     // The old list stays until the new one comes; a stop before that keeps it.
     if (first)
         ClearList();
-    ListFiles(files);
+    FillListeItems(files);
     if (!last)
         return;
+    // Names shown alike for files of different folders are told apart.
+    Model->Refresh(Session.ListingDone());
     ShowWorking(false);
     StartListedJobs();
 }

@@ -40,7 +40,8 @@ QString SpeedText(double bytesPerSecond)
 void TMD5Form::StartDigests(const std::vector<GatheredFile>& files)
 {
     ClearList();
-    ListFiles(files);
+    FillListeItems(files);
+    Model->Refresh(Session.ListingDone());
     StartListedJobs();
 }
 
@@ -49,46 +50,19 @@ void TMD5Form::ClearList()
     Job->Stop();
     if (ChecksumRead != nullptr)
         ChecksumRead->Stop();
-    Model->Clear();
-    SetListMode(ListMode::Digests);
-    ItemsLeftOut = 0;
-    NotUnderstood = 0;
-}
-
-void TMD5Form::ListFiles(const std::vector<GatheredFile>& files)
-{
-    std::vector<ListedFile> rows;
-    rows.reserve(files.size());
-    for (const GatheredFile& file : files) {
-        ListedFile listed;
-        listed.path = file.path;
-        listed.name = file.name;
-        listed.algorithm = Algorithm;
-        rows.push_back(std::move(listed));
-    }
-    FillListeItems(std::move(rows));
+    Session.Clear();
+    Model->Refresh();
 }
 
 void TMD5Form::StartListedJobs()
 {
     Job->Stop();
-    JobsToCome.clear();
-    bool shown = false;
-    for (std::size_t row = 0; row < Model->RowCount(); ++row) {
-        ListedFile& file = Model->Row(row);
-        // A fresh list of waiting rows shows nothing new: it starts at once.
-        shown = shown || file.state != ListedFile::State::Waiting;
-        file.state = ListedFile::State::Waiting;
-        file.result = FileResult();
-        if (std::find(JobsToCome.begin(), JobsToCome.end(), file.algorithm) == JobsToCome.end())
-            JobsToCome.push_back(file.algorithm);
-    }
-    if (shown)
-        Model->AllRowsChanged();
+    // A fresh list of waiting rows changes nothing on screen: it starts at once.
+    Model->Refresh(Session.PlanDigests());
     ShowSummary();
     JobClock.start();
     ShowWorking(true);
-    ShowProgress(JobProgress{0, 0, 0, Model->RowCount()});
+    ShowProgress(JobProgress{0, 0, 0, Session.RowCount()});
     StartNextJob();
 }
 
@@ -96,24 +70,19 @@ void TMD5Form::StartNextJob()
 {
     // A checksum file mixing algorithms is digested one algorithm after the
     // other, each file once, with the algorithm its line names.
-    const HashAlgorithmId algorithm = JobsToCome.empty() ? Algorithm : JobsToCome.front();
-    if (!JobsToCome.empty())
-        JobsToCome.erase(JobsToCome.begin());
-    JobRows.clear();
-    std::vector<std::string> files;
-    for (std::size_t row = 0; row < Model->RowCount(); ++row) {
-        if (Model->Rows()[row].algorithm == algorithm) {
-            JobRows.push_back(row);
-            files.push_back(Model->Rows()[row].path);
-        }
+    std::optional<DigestJobOrder> order = Session.NextJob();
+    if (!order) {
+        ShowWorking(false);
+        ShowSummary();
+        return;
     }
-    Job->Start(files, algorithm);
+    Job->Start(std::move(order->files), order->algorithm);
 }
 
 void TMD5Form::DigestAgain()
 {
     // While a checksum file is read or folders searched, the list is not whole yet.
-    if (Model->RowCount() > 0 && !Gatherer->Running() && !(ChecksumRead != nullptr && ChecksumRead->Running()))
+    if (Session.RowCount() > 0 && !Gatherer->Running() && !(ChecksumRead != nullptr && ChecksumRead->Running()))
         StartListedJobs();
 }
 
@@ -127,49 +96,19 @@ void TMD5Form::StopDigests()
     Job->Stop();
     if (ChecksumRead != nullptr)
         ChecksumRead->Stop();
-    JobsToCome.clear();
-    std::size_t first = Model->RowCount();
-    std::size_t last = 0;
-    for (std::size_t row = 0; row < Model->RowCount(); ++row) {
-        ListedFile& file = Model->Row(row);
-        if (file.state == ListedFile::State::Waiting) {
-            file.state = ListedFile::State::Stopped;
-            first = std::min(first, row);
-            last = row;
-        }
-    }
-    Model->RowsChanged(first, last);
+    Model->Refresh(Session.Stop());
     ShowWorking(false);
     ShowSummary();
 }
 
 void TMD5Form::FilesDone(const std::vector<FileResult>& results)
 {
-    // Files finish in any order: the rows of a batch are shown anew with
-    // one notice from the first to the last of them.
-    std::size_t first = Model->RowCount();
-    std::size_t last = 0;
-    for (const FileResult& result : results) {
-        if (result.index >= JobRows.size())
-            continue;
-        const std::size_t row = JobRows[result.index];
-        ListedFile& file = Model->Row(row);
-        file.state = ListedFile::State::Done;
-        file.result = result;
-        first = std::min(first, row);
-        last = std::max(last, row);
-    }
-    Model->RowsChanged(first, last);
+    Model->Refresh(Session.ApplyResults(results));
 }
 
 void TMD5Form::DigestsFinished()
 {
-    if (!JobsToCome.empty()) {
-        StartNextJob();
-        return;
-    }
-    ShowWorking(false);
-    ShowSummary();
+    StartNextJob();
 }
 
 bool TMD5Form::Working() const

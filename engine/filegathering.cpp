@@ -3,6 +3,7 @@
 #include "servicethread.h"
 
 #include "platform/pathparts.h"
+#include "support/naturalorder.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -78,12 +79,15 @@ std::vector<GatheredFile> GatherFiles(const std::vector<std::string>& items, con
         }
         std::vector<Found> found;
         Walk(path, found, stop);
-        std::sort(found.begin(), found.end(),
-                  [](const Found& a, const Found& b) { return a.relative < b.relative; });
         // Shown with "/" between the parts on every system, since a backslash
         // in a shown name stands for a backslash in the name.
+        const std::size_t first = files.size();
         for (const Found& file : found)
             files.push_back({Text(file.full.u8string()), Text(file.relative.generic_u8string())});
+        // In the order a file manager lists them ("bild 2" before "bild 10",
+        // "Äpfel" beside "Apfel"), part by part, so a folder's files stay together.
+        std::sort(files.begin() + static_cast<std::ptrdiff_t>(first), files.end(),
+                  [](const GatheredFile& a, const GatheredFile& b) { return NaturalPathLess(a.name, b.name); });
     }
     return files;
 }

@@ -7,8 +7,9 @@
 // Each item is a file or a folder (UTF-8 names, the system's separators). A
 // file, or anything else that is not a folder, is listed as it is, under its
 // own name part: the hashing engine tells what it is. A folder gives every
-// regular file below it, hidden ones too, in the order of their paths, each
-// shown by its path relative to that folder ("2024/bild 01.jpg"). Below a folder, links to files
+// regular file below it, hidden ones too, in the order a file manager lists
+// them (NaturalPathLess: "bild 2" before "bild 10", case and accents folded),
+// each shown by its path relative to that folder ("2024/bild 01.jpg"). Below a folder, links to files
 // count as files; links to folders are not followed, so a link back up makes
 // no loop; FIFOs, sockets and devices are left out, and a subfolder that cannot
 // be read is skipped without ending the walk.

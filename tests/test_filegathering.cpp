@@ -52,13 +52,25 @@ TEST_F(FileGatheringTest, AFolderGivesEveryFileBelowItSortedByPathAndNamedBelowI
 
     const std::vector<GatheredFile> files = Gather({dir_ / "Urlaub"});
 
-    // Path order compares part by part: a folder's files stay together.
-    const std::vector<std::string> expected = {".versteckt", "2024/bild 01.jpg", "2024/bild 02.jpg", "Grüße/ä.txt",
-                                               "a/z.txt", "a-b.txt", "leer/.keep"};
+    // Path order compares part by part, so a folder's files stay together,
+    // and the parts as a file manager lists them, case folded.
+    const std::vector<std::string> expected = {".versteckt", "2024/bild 01.jpg", "2024/bild 02.jpg", "a/z.txt",
+                                               "a-b.txt", "Grüße/ä.txt", "leer/.keep"};
     EXPECT_EQ(Names(files), expected);
     for (const GatheredFile& file : files)
         EXPECT_TRUE(fs::is_regular_file(PathOfUtf8(file.path))) << file.path;
     EXPECT_EQ(PathOfUtf8(files[1].path), dir_ / "Urlaub" / "2024" / "bild 01.jpg");
+}
+
+TEST_F(FileGatheringTest, AFoldersFilesComeInTheOrderAFileManagerListsThem)
+{
+    for (const char* name : {"bild 10.jpg", "bild 2.jpg", "bild 1.jpg", "Bild 3.jpg", "Zebra.txt", "äpfel.txt",
+                             "Apfel.txt", "bach.txt", "Teil 10/a", "Teil 9/a"})
+        Write(fs::path("Ordner") / fs::path(std::u8string(reinterpret_cast<const char8_t*>(name))));
+    const std::vector<GatheredFile> files = Gather({dir_ / "Ordner"});
+    const std::vector<std::string> expected = {"Apfel.txt", "äpfel.txt", "bach.txt", "bild 1.jpg", "bild 2.jpg",
+                                               "Bild 3.jpg", "bild 10.jpg", "Teil 9/a", "Teil 10/a", "Zebra.txt"};
+    EXPECT_EQ(Names(files), expected);
 }
 
 TEST_F(FileGatheringTest, FilesAndMissingNamesAreListedAsGivenUnderTheirNamePart)

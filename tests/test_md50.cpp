@@ -485,29 +485,4 @@ TEST_F(WindowTest, OpenDialogIsSetUpForManyFiles)
     EXPECT_TRUE(nameFilter.startsWith("Alle Dateien (*.*)"));
 }
 
-TEST(GroupDigest, BlocksOfFourSeparatedByOneBlank)
-{
-    struct Case {
-        const char* in;
-        const char* out;
-    };
-    const Case cases[] = {
-        {"", ""},
-        {"A", "A"},
-        {"ABCD", "ABCD"},
-        {"ABCDEF", "ABCD EF"},
-        {"ABCDEFGH", "ABCD EFGH"},
-        {"0123456789ABCDEF0123456789ABCDEF", "0123 4567 89AB CDEF 0123 4567 89AB CDEF"},
-        {"ab  cdef", "ab   cdef"}, // blanks inside are kept; only the ends are trimmed
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(GroupDigest(c.in).view(), c.out) << c.in;
-
-    // 255 characters would need 319 with their blanks: the result is cut at
-    // 255, after the blank of the 51st block, which the trim then drops.
-    const ShortText grouped = GroupDigest(std::string(255, 'x'));
-    EXPECT_EQ(grouped.size(), 254u);
-    EXPECT_EQ(grouped.view().back(), 'x');
-}
-
 } // namespace

@@ -158,8 +158,9 @@ TEST_F(RoutesTest, ADroppedFolderGivesItsFilesByTheirPathBelowIt)
 // without a digest.
 TEST_F(RoutesTest, ABigFolderIsListedInPartsAndAStopMarksTheRowsListed)
 {
-    // Far more rows than a turn of the event loop lists.
-    constexpr int Files = 20000;
+    // Far more rows than a turn of the event loop lists: the rows cost so
+    // little that a turn lists tens of thousands.
+    constexpr int Files = 100000;
     MakeFolder("Viele");
     for (int i = 0; i < Files; ++i)
         Write(QStringLiteral("Viele/%1").arg(i, 5, 10, QLatin1Char('0')), "");
@@ -179,7 +180,7 @@ TEST_F(RoutesTest, ABigFolderIsListedInPartsAndAStopMarksTheRowsListed)
     Drop({folder_.filePath("Viele")});
     WaitForDigests(*window_);
     ASSERT_EQ(list->model()->rowCount(), Files);
-    EXPECT_EQ(CellText(list, Files - 1, 0), "19999");
+    EXPECT_EQ(CellText(list, Files - 1, 0), "99999");
     EXPECT_EQ(CellText(list, Files - 1, 1), DigestOfEmpty);
 }
 
