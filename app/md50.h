@@ -18,6 +18,7 @@
 #include "engine/results.h"
 #include "platform/shorttext.h"
 #include "session/listtexts.h"
+#include "session/timeleft.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -184,5 +185,6 @@ private:
     std::vector<std::string> ItemsOnStart; // the command line's, until the options are restored
     QTimer* ProgressDelay; // shows the progress only for work that lasts
     QElapsedTimer JobClock;
+    PaceWindow Pace; // the pace of the work under way, for the time it still takes
     TChecksumRead* ChecksumRead = nullptr; // made at the first check
 };

@@ -62,6 +62,7 @@ void TMD5Form::StartCheck(const std::string& checksumFile, std::size_t itemsLeft
     // they come, so a file of a million lines never stops the window; the
     // work can be stopped meanwhile, as digesting can.
     JobClock.start();
+    Pace.Restart();
     ShowWorking(true);
     ChecksumRead->Start(checksumFile);
 }

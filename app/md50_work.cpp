@@ -9,33 +9,14 @@
 #include "pathtext.h"
 #include "ui_md50.h"
 
+#include "session/timeleft.h"
+
 #include "support/qorfunk.h"
 
 #include <QFontMetrics>
-#include <QLocale>
 #include <QTimer>
 
 #include <algorithm>
-
-namespace {
-
-// Bytes a second in decimal units, as disks and networks are measured: "1,4 GB/s".
-QString SpeedText(double bytesPerSecond)
-{
-    static const QLocale german(QLocale::German, QLocale::Germany);
-    const char* unit = "kB/s";
-    double amount = bytesPerSecond / 1e3;
-    if (bytesPerSecond >= 1e9) {
-        unit = "GB/s";
-        amount = bytesPerSecond / 1e9;
-    } else if (bytesPerSecond >= 1e6) {
-        unit = "MB/s";
-        amount = bytesPerSecond / 1e6;
-    }
-    return german.toString(amount, 'f', 1) + QChar(' ') + QLatin1String(unit);
-}
-
-} // namespace
 
 void TMD5Form::StartDigests(const std::vector<GatheredFile>& files)
 {
@@ -61,6 +42,7 @@ void TMD5Form::StartListedJobs()
     Model->Refresh(Session.PlanDigests());
     ShowSummary();
     JobClock.start();
+    Pace.Restart();
     ShowWorking(true);
     ShowProgress(JobProgress{0, 0, 0, Session.RowCount()});
     StartNextJob();
@@ -156,16 +138,23 @@ void TMD5Form::ShowProgress(const JobProgress& progress)
         ui->Fortschritt->setValue(static_cast<int>(progress.filesDone));
     }
 
+    // The pace of the last seconds, and from it and the bytes left the time
+    // the work still takes, once both can be told.
+    Pace.Add(std::chrono::milliseconds(JobClock.elapsed()), progress.bytesDone);
+    const std::optional<double> pace = Pace.BytesPerSecond();
+    const std::optional<std::chrono::seconds> left = Pace.TimeLeft(progress.bytesTotal);
     const QString files = QStringLiteral("%1 von %2").arg(progress.filesDone).arg(progress.filesTotal);
-    const qint64 elapsedMs = JobClock.elapsed();
-    const QString speed =
-        elapsedMs >= 200 ? SpeedText(static_cast<double>(progress.bytesDone) * 1000.0 / elapsedMs) : QString();
-    const QString whole = speed.isEmpty() ? files + QStringLiteral(" Dateien")
-                                          : files + QStringLiteral(" Dateien · ") + speed;
+    const QString speed = pace ? PathString(SpeedText(*pace)) : QString();
+    const QString rest = left ? QStringLiteral(" · ") + PathString(TimeLeftText(*left)) : QString();
+    const QString whole = speed.isEmpty() ? files + QStringLiteral(" Dateien") + rest
+                                          : files + QStringLiteral(" Dateien · ") + speed + rest;
     // The longest form that fits the strip; the whole text is the tooltip.
     const QFontMetrics metrics(ui->FortschrittText->font());
     QString shown = files;
-    for (const QString& form : {whole, speed.isEmpty() ? files : files + QStringLiteral(" · ") + speed})
+    const QString shorter = speed.isEmpty() ? files + rest : files + QStringLiteral(" · ") + speed + rest;
+    // The pace goes before the time left, which the tooltip always tells.
+    for (const QString& form : {whole, shorter, speed.isEmpty() ? files + rest : files + QStringLiteral(" · ") + speed,
+                                files + rest})
         if (metrics.horizontalAdvance(form) <= ui->FortschrittText->contentsRect().width()) {
             shown = form;
             break;

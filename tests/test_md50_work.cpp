@@ -89,6 +89,10 @@ TEST_F(WorkTest, ProgressShowsBesideTheButtonsWhileWorkRuns)
         QStringLiteral("^[01] von 2( Dateien)? · \\d+,\\d [kMG]B/s$"));
     EXPECT_TRUE(shape.match(text->text()).hasMatch()) << text->text().toStdString();
     EXPECT_TRUE(text->toolTip().contains(QStringLiteral(" von 2 Dateien · "))) << text->toolTip().toStdString();
+    // How long the rest takes, from the bytes left at the recent pace.
+    static const QRegularExpression timeLeft(QStringLiteral("B/s · noch \\d+ (s|min)$|B/s · noch \\d+ h( \\d+ min)?$"));
+    EXPECT_TRUE(QTest::qWaitFor([text] { return timeLeft.match(text->toolTip()).hasMatch(); }, 10000))
+        << text->toolTip().toStdString();
     EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()), text->contentsRect().width());
     auto* bar = Get<QProgressBar>("Fortschritt");
     EXPECT_GT(bar->maximum(), 0);
