@@ -20,10 +20,14 @@
 
 std::vector<std::size_t> TMD5Form::ChosenRows() const
 {
+    // Read from the selection's ranges, not row by row: Ctrl+A over a
+    // million rows is one range.
     std::vector<std::size_t> rows;
-    for (const QModelIndex& index : ui->Liste->selectionModel()->selectedRows())
-        rows.push_back(static_cast<std::size_t>(index.row()));
+    for (const QItemSelectionRange& range : ui->Liste->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(static_cast<std::size_t>(row));
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     if (rows.empty())
         for (std::size_t row = 0; row < Session.RowCount(); ++row)
             rows.push_back(row);
