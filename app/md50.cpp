@@ -1,11 +1,9 @@
 #include "md50.h"
 
 #include "algorithmnames.h"
-#include "checksumread.h"
 #include "listcell.h"
-#include "digestjob.h"
 #include "filedialog.h"
-#include "gatherjob.h"
+#include "listcontroller.h"
 #include "layoutfont.h"
 #include "pathtext.h"
 #include "ui_md50.h"
@@ -64,9 +62,8 @@ TMD5Form::TMD5Form(QWidget* parent)
       SaveDialog(new TFileDialog(this)),
       FontDialog(new QFontDialog(this)),
       Timer(new QTimer(this)),
-      Model(new TListModel(Session, this)),
-      Job(new TDigestJob(this)),
-      Gatherer(new TGatherJob(this)),
+      Controller(new TListController(this)),
+      Model(new TListModel(Controller->Session(), this)),
       Anchors(LaidOutSize),
       ProgressDelay(new QTimer(this))
 {
@@ -111,15 +108,22 @@ TMD5Form::TMD5Form(QWidget* parent)
     Timer->setInterval(500);
     connect(Timer, &QTimer::timeout, this, &TMD5Form::TimerTimer);
 
-    Job->setObjectName(QStringLiteral("Job"));
-    connect(Job, &TDigestJob::FilesDone, this, &TMD5Form::FilesDone);
-    connect(Job, &TDigestJob::ProgressMade, this, &TMD5Form::ShowProgress);
-    connect(Job, &TDigestJob::Finished, this, &TMD5Form::DigestsFinished);
-    Gatherer->setObjectName(QStringLiteral("Gatherer"));
-    connect(Gatherer, &TGatherJob::Gathered, this, &TMD5Form::ItemsGathered);
+    Controller->setObjectName(QStringLiteral("Controller"));
+    connect(Controller, &TListController::RowsChanged, this, &TMD5Form::FillListeItems);
+    connect(Controller, &TListController::ProgressMade, this, &TMD5Form::ShowProgress);
+    connect(Controller, &TListController::CheckStarted, ui->Pruefergebnis, &QWidget::hide);
+    connect(Controller, &TListController::WorkStarted, this, &TMD5Form::WorkStarted);
+    connect(Controller, &TListController::SearchStarted, this, &TMD5Form::ShowSearch);
+    connect(Controller, &TListController::WorkEnded, this, &TMD5Form::WorkEnded);
+    connect(Controller, &TListController::SummaryChanged, this, &TMD5Form::ShowSummary);
+    connect(Controller, &TListController::CheckFailed, this, &TMD5Form::ShowMessage);
+    connect(Controller, &TListController::AlgorithmChanged, this, [this] {
+        const QSignalBlocker quiet(ui->Verfahren);
+        ShowAlgorithm();
+    });
     ProgressDelay->setSingleShot(true);
     ProgressDelay->setInterval(400);
-    connect(ProgressDelay, &QTimer::timeout, this, [this] { ShowProgressStrip(Working()); });
+    connect(ProgressDelay, &QTimer::timeout, this, [this] { ShowProgressStrip(Controller->Working()); });
     ShowWorking(false);
 
     for (const HashAlgorithm& algorithm : HashCatalogue())
@@ -131,7 +135,7 @@ TMD5Form::TMD5Form(QWidget* parent)
     ui->Pruefergebnis->setAutoFillBackground(true); // covers the frame's line, as a caption does
     ShowSummary();
 
-    connect(ui->BAbbrechen, &QPushButton::clicked, this, &TMD5Form::StopDigests);
+    connect(ui->BAbbrechen, &QPushButton::clicked, Controller, &TListController::Stop);
     connect(ui->BEnde, &QPushButton::clicked, this, &TMD5Form::BEndeClick);
     connect(ui->BCalc, &QPushButton::clicked, this, &TMD5Form::BCalcClick);
     connect(ui->BSave, &QPushButton::clicked, this, &TMD5Form::BSaveClick);
@@ -242,7 +246,7 @@ void TMD5Form::TimerTimer()
     RestoreListFont();
     // A list made before the tick (a check chosen at once) keeps the
     // algorithm its digests are of: a change now would digest it anew.
-    if (Session.RowCount() == 0 && !Working()) {
+    if (Controller->Session().RowCount() == 0 && !Controller->Working()) {
         const std::string_view algorithm = AlgorithmName(AlgorithmNamed(TrimText(Setting("MD5Verfahren"))));
         ui->Verfahren->setCurrentText(PathString(algorithm));
     }
@@ -253,17 +257,14 @@ void TMD5Form::TimerTimer()
 void TMD5Form::FormClose()
 {
     // Work still running ends here; the program waits for no file.
-    Job->Stop();
-    Gatherer->Stop();
-    if (ChecksumRead != nullptr)
-        ChecksumRead->Stop();
+    Controller->StopServices();
     // Until the timer tick has restored the remembered options, the marks on
     // screen are the layout's, not the user's: storing them would overwrite
     // the remembered ones.
     if (!Timer->isActive()) {
         Remember("MD5Klein", ui->RKlein->isChecked() ? "1" : "0");
         Remember("MD5Gruppe", ui->CGruppe->isChecked() ? "1" : "0");
-        Remember("MD5Verfahren", AlgorithmName(Session.Algorithm()));
+        Remember("MD5Verfahren", AlgorithmName(Controller->Session().Algorithm()));
         RememberPlace();
     }
     RegIni.reset();
@@ -281,15 +282,15 @@ bool TMD5Form::FormKeyDown(int key, Qt::KeyboardModifiers shift)
         return true;
     }
     if (key == Qt::Key_F5) {
-        DigestAgain();
+        Controller->DigestAgain();
         return true;
     }
     // Escape stops running work first; else it closes the window, whatever
     // the modifiers.
     if (key != Qt::Key_Escape)
         return false;
-    if (Working())
-        StopDigests();
+    if (Controller->Working())
+        Controller->Stop();
     else
         close();
     return true;
@@ -324,14 +325,14 @@ void TMD5Form::FillListe()
         const std::string name(FileNamePart(path));
         files.push_back({std::move(path), name});
     }
-    StartDigests(files);
+    Controller->OpenFiles(files);
 }
 
-void TMD5Form::FillListeItems(const std::vector<GatheredFile>& files)
+void TMD5Form::FillListeItems(RowSpan changed)
 {
     // The cells are made from the session's rows when they are drawn: a
     // million rows cost what the session keeps of them, and no more.
-    Model->Refresh(Session.AddFiles(files));
+    Model->Refresh(changed);
 }
 
 void TMD5Form::RGrossClick()
@@ -343,23 +344,13 @@ void TMD5Form::AlgorithmChosen()
 {
     const auto index = static_cast<std::size_t>(std::max(ui->Verfahren->currentIndex(), 0));
     const HashAlgorithmId chosen = HashCatalogue()[std::min(index, HashCatalogue().size() - 1)].Id;
-    if (chosen == Session.Algorithm())
-        return;
-    // The caption, the report's header and the checksum file name the chosen
-    // algorithm, so the rows show its digests: they are digested anew with
-    // it, and a checked or compared list returns to plain digests.
-    const bool again = Session.ChooseAlgorithm(chosen);
-    Model->Refresh(RowSpan{0, Session.RowCount()});
-    ShowAlgorithm();
-    ShowSummary();
-    if (again)
-        DigestAgain();
+    Controller->ChooseAlgorithm(chosen);
 }
 
 void TMD5Form::ShowAlgorithm()
 {
     Model->Refresh();
-    const QString name = PathString(AlgorithmName(Session.Algorithm()));
+    const QString name = PathString(AlgorithmName(Controller->Session().Algorithm()));
     if (ui->Verfahren->currentText() != name)
         ui->Verfahren->setCurrentText(name);
 }

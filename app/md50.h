@@ -34,10 +34,8 @@ class TMD5Form;
 }
 class QFontDialog;
 class QTimer;
-class TChecksumRead;
-class TDigestJob;
+class TListController;
 class TFileDialog;
-class TGatherJob;
 class TStRegIni;
 
 // Set by the unit's start-up and cleared when the window is first shown, so
@@ -80,19 +78,19 @@ private:
     void BEndeClick();
     void BCalcClick();
     void FillListe();
-    // Appends rows for `files`, waiting to be digested.
-    void FillListeItems(const std::vector<GatheredFile>& files);
+    // Shows the rows the list's work added or changed.
+    void FillListeItems(RowSpan changed);
     void RGrossClick();
     // "Verfahren": the listed files digested anew with the chosen algorithm.
     void AlgorithmChosen();
     void ShowAlgorithm();
 
-    // Files in by a drop and the command line (md50_routes.cpp): a checksum
-    // file among the items is checked, else every file they name is listed
-    // and digested, the files of a folder found on a thread of their own.
+    // Files in by a drop and the command line (md50_routes.cpp), opened by
+    // the controller: a checksum file among the items is checked, else every
+    // file they name is listed and digested.
     void OpenItems(std::vector<std::string> items);
-    // The next part of the files found, listed; the last one starts the work.
-    void ItemsGathered(const std::vector<GatheredFile>& files, bool first, bool last);
+    // The strip while folders are searched.
+    void ShowSearch();
 
     // Digests out (md50_copy.cpp): the rows as checksum lines, the digests
     // as shown, and the list's context menu.
@@ -107,25 +105,11 @@ private:
     void RestorePlace();
     void RememberPlace();
 
-    // The work on the listed files (md50_work.cpp).
-    // Lists `files` with empty digests and starts digesting them.
-    void StartDigests(const std::vector<GatheredFile>& files);
-    // Empties the list and forgets what was checked or compared.
-    void ClearList();
-    // F5: digests the listed files again, for files that may have changed.
-    void DigestAgain();
-    // Escape and "Abbrechen": stops the work; the rows not done say so.
-    void StopDigests();
-    // Digests the listed rows, one engine job for each algorithm among them.
-    void StartListedJobs();
-    // The next job of the plan; the end of the work when none is left.
-    void StartNextJob();
-    void FilesDone(const std::vector<FileResult>& results);
+    // The work on the listed files as the window shows it (md50_work.cpp).
+    // A reading or a digesting begins, or the work ends.
+    void WorkStarted();
+    void WorkEnded();
     void ShowProgress(const JobProgress& progress);
-    void DigestsFinished();
-    // Whether work on the list runs: folders searched, a checksum file read,
-    // or digests.
-    bool Working() const;
     // Makes the commands fit for work running or not.
     void ShowWorking(bool working);
     // Shows or hides the progress bar, its text and "Abbrechen".
@@ -133,15 +117,9 @@ private:
     // Checking (md50_check.cpp). "Prüfen": a checksum file chosen and its
     // files listed and digested; the result of each row, and the summary.
     void BPruefenClick();
-    // `itemsLeftOut` items dropped beside the checksum file are not digested.
-    void StartCheck(const std::string& checksumFile, std::size_t itemsLeftOut = 0);
-    // Lists the entries read; the last batch starts the digesting.
-    void ChecksumEntriesRead(const ChecksumBatch& batch);
-    void CheckListed(const ChecksumReadEnd& end);
     // Ctrl+V and the list's menu: compares the digest on the clipboard with
     // the listed ones.
     void PasteDigest();
-    void ComparePastedDigest();
     void ShowListMenu(const QPoint& position);
     // Gives the result column, when it comes, the width of its widest word.
     void FitResultColumn();
@@ -177,14 +155,11 @@ private:
     QTimer* Timer;
     ShortText StartDir;
     std::unique_ptr<TStRegIni> RegIni;
-    ListSession Session; // the rows and what becomes of them
-    TListModel* Model;   // Session as Liste shows it
-    TDigestJob* Job;
-    TGatherJob* Gatherer;
+    TListController* Controller; // the list session and the work on it
+    TListModel* Model;           // the session as Liste shows it
     TEdgeAnchors Anchors;
     std::vector<std::string> ItemsOnStart; // the command line's, until the options are restored
     QTimer* ProgressDelay; // shows the progress only for work that lasts
     QElapsedTimer JobClock;
     PaceWindow Pace; // the pace of the work under way, for the time it still takes
-    TChecksumRead* ChecksumRead = nullptr; // made at the first check
 };

@@ -3,6 +3,8 @@
 
 #include "md50.h"
 
+#include "listcontroller.h"
+
 #include "pathtext.h"
 #include "ui_md50.h"
 
@@ -29,7 +31,7 @@ std::vector<std::size_t> TMD5Form::ChosenRows() const
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     if (rows.empty())
-        for (std::size_t row = 0; row < Session.RowCount(); ++row)
+        for (std::size_t row = 0; row < Controller->Session().RowCount(); ++row)
             rows.push_back(row);
     return rows;
 }
@@ -39,7 +41,7 @@ void TMD5Form::CopyRows()
     // Lines as md5sum and sha256sum write them, which their -c reads back:
     // lower case, without the blanks of the groups. A row without a digest
     // has no line: md5sum -c would take it for a malformed one.
-    const std::string text = ClipboardLines(Session, ChosenRows());
+    const std::string text = ClipboardLines(Controller->Session(), ChosenRows());
     if (text.empty())
         return;
     // The plain text carries the names' own bytes, so a name that is not
@@ -53,14 +55,14 @@ void TMD5Form::CopyRows()
 
 void TMD5Form::CopyDigests()
 {
-    const std::string digests = CopiedDigests(Session, ChosenRows(), Model->Style());
+    const std::string digests = CopiedDigests(Controller->Session(), ChosenRows(), Model->Style());
     if (!digests.empty())
         QGuiApplication::clipboard()->setText(PathString(digests));
 }
 
 void TMD5Form::ShowFileInFolder(int row)
 {
-    const QFileInfo file(PathString(Session.Path(static_cast<std::size_t>(row))));
+    const QFileInfo file(PathString(Controller->Session().Path(static_cast<std::size_t>(row))));
     QDesktopServices::openUrl(QUrl::fromLocalFile(file.absolutePath()));
 }
 
@@ -71,10 +73,10 @@ void TMD5Form::ShowListMenu(const QPoint& position)
     int row = list->indexAt(position).row();
     if (row < 0)
         row = list->currentIndex().row();
-    const std::size_t rows = Session.RowCount();
+    const std::size_t rows = Controller->Session().RowCount();
     bool anyDigest = false;
     for (std::size_t listed = 0; listed < rows && !anyDigest; ++listed)
-        anyDigest = Session.HasDigest(listed);
+        anyDigest = Controller->Session().HasDigest(listed);
 
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("ListMenu"));
@@ -87,10 +89,10 @@ void TMD5Form::ShowListMenu(const QPoint& position)
     QAction* compare = menu.addAction(QStringLiteral("Mit Hashwert aus der Zwischenablage vergleichen"), this,
                                       &TMD5Form::PasteDigest);
     compare->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
-    compare->setEnabled(rows > 0 && !Working());
-    QAction* again = menu.addAction(QStringLiteral("Neu berechnen"), this, &TMD5Form::DigestAgain);
+    compare->setEnabled(rows > 0 && !Controller->Working());
+    QAction* again = menu.addAction(QStringLiteral("Neu berechnen"), Controller, &TListController::DigestAgain);
     again->setShortcut(QKeySequence(Qt::Key_F5));
-    again->setEnabled(rows > 0 && !Working());
+    again->setEnabled(rows > 0 && !Controller->Working());
     menu.addSeparator();
     QAction* folder = menu.addAction(QStringLiteral("Im Ordner anzeigen"), this, [this, row] { ShowFileInFolder(row); });
     folder->setEnabled(row >= 0 && static_cast<std::size_t>(row) < rows);

@@ -3,6 +3,8 @@
 
 #include "md50.h"
 
+#include "listcontroller.h"
+
 #include "algorithmnames.h"
 #include "filedialog.h"
 #include "pathtext.h"
@@ -27,9 +29,9 @@ QString ChecksumSuffix(HashAlgorithmId algorithm)
 
 void TMD5Form::BSaveClick()
 {
-    const QString name = PathString(AlgorithmName(Session.Algorithm()));
+    const QString name = PathString(AlgorithmName(Controller->Session().Algorithm()));
     const QString report = QStringLiteral("Textdateien (*.txt)");
-    const QString sums = QStringLiteral("%1 (*.%2)").arg(PathString(ChecksumTypeLabel), ChecksumSuffix(Session.Algorithm()));
+    const QString sums = QStringLiteral("%1 (*.%2)").arg(PathString(ChecksumTypeLabel), ChecksumSuffix(Controller->Session().Algorithm()));
     SaveDialog->setWindowTitle(QStringLiteral("Textdatei für die %1 Hashwerte").arg(name));
     SaveDialog->setDefaultSuffix(QStringLiteral("txt"));
     SaveDialog->setNameFilters({report, sums});
@@ -37,7 +39,7 @@ void TMD5Form::BSaveClick()
     SaveDialog->selectFile(name + QStringLiteral(".txt"));
     // The type chosen gives the name its extension.
     const auto typeChosen = connect(SaveDialog, &QFileDialog::filterSelected, this, [this, report, name](const QString& filter) {
-        const QString suffix = filter == report ? QStringLiteral("txt") : ChecksumSuffix(Session.Algorithm());
+        const QString suffix = filter == report ? QStringLiteral("txt") : ChecksumSuffix(Controller->Session().Algorithm());
         SaveDialog->setDefaultSuffix(suffix);
         SaveDialog->selectFile(name + QChar('.') + suffix);
     });
@@ -59,7 +61,7 @@ void TMD5Form::Speichern(const std::string& fileName)
     // Dated the moment the file is written; every row's texts as the list
     // shows them, made from the session's rows, the file names in the bytes
     // the file system spells them with.
-    const std::string text = ReportText(Session, Model->Style(), TodayDayNumber(), SecondsOfDay());
+    const std::string text = ReportText(Controller->Session(), Model->Style(), TodayDayNumber(), SecondsOfDay());
     if (!SaveReportFile(fileName, text))
         QMessageBox::warning(this, windowTitle(),
                              QStringLiteral("Die Datei konnte nicht gespeichert werden.\n\n%1")
@@ -70,7 +72,7 @@ void TMD5Form::SaveChecksumFile(const std::string& fileName)
 {
     // Names below the checksum file's folder are written relative to it, so
     // the file checks the same wherever the folder is taken.
-    if (!SaveReportFile(fileName, ChecksumFileText(Session, fileName)))
+    if (!SaveReportFile(fileName, ChecksumFileText(Controller->Session(), fileName)))
         QMessageBox::warning(this, windowTitle(),
                              QStringLiteral("Die Datei konnte nicht gespeichert werden.\n\n%1")
                                  .arg(PathString(fileName)));

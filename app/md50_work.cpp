@@ -3,9 +3,7 @@
 
 #include "md50.h"
 
-#include "checksumread.h"
-#include "digestjob.h"
-#include "gatherjob.h"
+#include "listcontroller.h"
 #include "pathtext.h"
 #include "ui_md50.h"
 
@@ -18,84 +16,17 @@
 
 #include <algorithm>
 
-void TMD5Form::StartDigests(const std::vector<GatheredFile>& files)
+void TMD5Form::WorkStarted()
 {
-    ClearList();
-    FillListeItems(files);
-    Model->Refresh(Session.ListingDone());
-    StartListedJobs();
-}
-
-void TMD5Form::ClearList()
-{
-    Job->Stop();
-    if (ChecksumRead != nullptr)
-        ChecksumRead->Stop();
-    Session.Clear();
-    Model->Refresh();
-}
-
-void TMD5Form::StartListedJobs()
-{
-    Job->Stop();
-    // A fresh list of waiting rows changes nothing on screen: it starts at once.
-    Model->Refresh(Session.PlanDigests());
-    ShowSummary();
     JobClock.start();
     Pace.Restart();
     ShowWorking(true);
-    ShowProgress(JobProgress{0, 0, 0, Session.RowCount()});
-    StartNextJob();
 }
 
-void TMD5Form::StartNextJob()
+void TMD5Form::WorkEnded()
 {
-    // A checksum file mixing algorithms is digested one algorithm after the
-    // other, each file once, with the algorithm its line names.
-    std::optional<DigestJobOrder> order = Session.NextJob();
-    if (!order) {
-        ShowWorking(false);
-        ShowSummary();
-        return;
-    }
-    Job->Start(std::move(order->files), order->algorithm);
-}
-
-void TMD5Form::DigestAgain()
-{
-    // While a checksum file is read or folders searched, the list is not whole yet.
-    if (Session.RowCount() > 0 && !Gatherer->Running() && !(ChecksumRead != nullptr && ChecksumRead->Running()))
-        StartListedJobs();
-}
-
-void TMD5Form::StopDigests()
-{
-    if (!Working())
-        return;
-    // A search given up before its files come keeps the list as it was; the
-    // rows it had listed already say they were stopped, as rows not digested do.
-    Gatherer->Stop();
-    Job->Stop();
-    if (ChecksumRead != nullptr)
-        ChecksumRead->Stop();
-    Model->Refresh(Session.Stop());
     ShowWorking(false);
     ShowSummary();
-}
-
-void TMD5Form::FilesDone(const std::vector<FileResult>& results)
-{
-    Model->Refresh(Session.ApplyResults(results));
-}
-
-void TMD5Form::DigestsFinished()
-{
-    StartNextJob();
-}
-
-bool TMD5Form::Working() const
-{
-    return Job->Running() || Gatherer->Running() || (ChecksumRead != nullptr && ChecksumRead->Running());
 }
 
 void TMD5Form::ShowWorking(bool working)
