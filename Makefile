@@ -10,7 +10,7 @@ SUDO       := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PACKAGES := cmake make g++ pkg-config \
             qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libssl-dev \
-            openssl coreutils xvfb xauth fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra \
+            openssl coreutils b3sum xvfb xauth fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra \
             librsvg2-bin desktop-file-utils appstream groff-base fontconfig
 
 # Extra packages of `make fuzz` (clang's libFuzzer) and `make check-memory`.
@@ -91,7 +91,8 @@ bench: build
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := fuzz_text_helpers fuzz_shorttext fuzz_group_digest fuzz_pad_number \
-                fuzz_date_time fuzz_pathparts fuzz_hash fuzz_checksumfile fuzz_md5lanes
+                fuzz_date_time fuzz_pathparts fuzz_hash fuzz_checksumfile fuzz_md5lanes fuzz_naturalorder \
+                fuzz_blake2b fuzz_blake3 fuzz_sha3
 
 fuzz:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"

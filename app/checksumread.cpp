@@ -7,9 +7,9 @@ TChecksumRead::TChecksumRead(QObject* parent)
 {
 }
 
-void TChecksumRead::Start(const std::string& utf8Name)
+void TChecksumRead::Start(const std::string& utf8Name, HashAlgorithmId chosen)
 {
-    reader_.Start(utf8Name, pacer_->ReadyCall());
+    reader_.Start(utf8Name, pacer_->ReadyCall(), chosen);
 }
 
 void TChecksumRead::Stop()

@@ -18,9 +18,10 @@ class TChecksumRead : public QObject {
 public:
     explicit TChecksumRead(QObject* parent = nullptr);
 
-    // Starts reading the checksum file `utf8Name`; a read still running is
+    // Starts reading the checksum file `utf8Name`, lines without a tag told
+    // by its name, then by the `chosen` algorithm; a read still running is
     // stopped first, and nothing of it is reported any more.
-    void Start(const std::string& utf8Name);
+    void Start(const std::string& utf8Name, HashAlgorithmId chosen);
     // Stops the running read at once; nothing of it is reported any more.
     void Stop();
     bool Running() const { return reader_.Running(); }

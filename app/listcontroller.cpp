@@ -4,7 +4,7 @@
 #include "digestjob.h"
 #include "gatherjob.h"
 
-#include "engine/checksumlines.h"
+#include "engine/checksumitem.h"
 
 #include <algorithm>
 #include <utility>
@@ -44,7 +44,7 @@ void TListController::OpenItems(std::vector<std::string> items)
 {
     if (items.empty())
         return;
-    const auto checksumFile = std::find_if(items.begin(), items.end(), IsChecksumFileName);
+    const auto checksumFile = std::find_if(items.begin(), items.end(), IsChecksumFile);
     if (checksumFile != items.end()) {
         // A download and its checksum file, dropped together: the check
         // answers for the download; the other items are said to be left out.
@@ -80,7 +80,7 @@ void TListController::Check(const std::string& checksumFile, std::size_t itemsLe
     // they come, so a file of a million lines never stops the window; the
     // work can be stopped meanwhile, as digesting can.
     emit WorkStarted();
-    checksumRead_->Start(checksumFile);
+    checksumRead_->Start(checksumFile, session_.Algorithm());
 }
 
 void TListController::ChecksumEntriesRead(const ChecksumBatch& batch)

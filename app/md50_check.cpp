@@ -22,8 +22,12 @@ void TMD5Form::BPruefenClick()
     dialog.setWindowTitle(QStringLiteral("Prüfsummendatei auswählen"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({QStringLiteral("Prüfsummendateien (*.md5 *.sha1 *.sha224 *.sha256 *.sha384 "
-                                          "*.sha512 *SUMS *.txt)"),
+    // Every extension of the catalogue, the tools' *SUMS files and texts.
+    QString patterns;
+    for (const HashAlgorithm& algorithm : HashCatalogue())
+        patterns += QStringLiteral("*.") + QString::fromUtf8(algorithm.Extension.data(),
+                                                            static_cast<qsizetype>(algorithm.Extension.size())) + ' ';
+    dialog.setNameFilters({QStringLiteral("Prüfsummendateien (") + patterns + QStringLiteral("*SUMS *.txt)"),
                            QStringLiteral("Alle Dateien (*)")});
     StartInRememberedFolder(dialog, "MD5LoadPath");
     if (dialog.exec() != QDialog::Accepted)
@@ -36,7 +40,13 @@ void TMD5Form::PasteDigest()
 {
     if (Controller->Working() || Controller->Session().RowCount() == 0)
         return;
-    if (!Controller->Compare(QGuiApplication::clipboard()->text().toStdString()).found)
+    const PasteOutcome outcome = Controller->Compare(QGuiApplication::clipboard()->text().toStdString());
+    // Of several digests none is picked: a guess would give a verdict on
+    // a digest the user never meant.
+    if (outcome.several)
+        ShowMessage(QStringLiteral("In der Zwischenablage stehen mehrere verschiedene Hashwerte; bitte nur einen "
+                                   "kopieren."));
+    else if (!outcome.found)
         ShowMessage(QStringLiteral("In der Zwischenablage steht kein Hashwert."));
 }
 

@@ -3,16 +3,17 @@
 
 #include "md50.h"
 
-#include "listcontroller.h"
-
 #include "algorithmnames.h"
 #include "filedialog.h"
+#include "listcontroller.h"
 #include "pathtext.h"
 #include "ui_md50.h"
 
+#include "hash/catalogue.h"
 #include "platform/clock.h"
 #include "platform/reportfile.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
@@ -25,35 +26,66 @@ QString ChecksumSuffix(HashAlgorithmId algorithm)
     return PathString(AlgorithmExtension(algorithm));
 }
 
+// The algorithm whose checksum files have the extension `suffix` (lower
+// case, without the dot); null for none.
+const HashAlgorithm* ExtensionAlgorithm(const QString& suffix)
+{
+    for (const HashAlgorithm& algorithm : HashCatalogue())
+        if (PathString(algorithm.Extension) == suffix)
+            return &algorithm;
+    return nullptr;
+}
+
 } // namespace
 
 void TMD5Form::BSaveClick()
 {
     const QString name = PathString(AlgorithmName(Controller->Session().Algorithm()));
     const QString report = QStringLiteral("Textdateien (*.txt)");
-    const QString sums = QStringLiteral("%1 (*.%2)").arg(PathString(ChecksumTypeLabel), ChecksumSuffix(Controller->Session().Algorithm()));
+    const QString sumsSuffix = ChecksumSuffix(Controller->Session().Algorithm());
+    const QString sums = QStringLiteral("%1 (*.%2)").arg(PathString(ChecksumTypeLabel), sumsSuffix);
     SaveDialog->setWindowTitle(QStringLiteral("Textdatei für die %1 Hashwerte").arg(name));
     SaveDialog->setDefaultSuffix(QStringLiteral("txt"));
     SaveDialog->setNameFilters({report, sums});
     SaveDialog->selectNameFilter(report);
     SaveDialog->selectFile(name + QStringLiteral(".txt"));
-    // The type chosen gives the name its extension.
-    const auto typeChosen = connect(SaveDialog, &QFileDialog::filterSelected, this, [this, report, name](const QString& filter) {
-        const QString suffix = filter == report ? QStringLiteral("txt") : ChecksumSuffix(Controller->Session().Algorithm());
+    // The type chosen changes the extension of the name typed, nothing else.
+    const auto typeChosen = connect(SaveDialog, &QFileDialog::filterSelected, this, [this, report, sumsSuffix](const QString& filter) {
+        const QString suffix = filter == report ? QStringLiteral("txt") : sumsSuffix;
         SaveDialog->setDefaultSuffix(suffix);
-        SaveDialog->selectFile(name + QChar('.') + suffix);
+        SaveDialog->SetTypedExtension(suffix);
     });
     StartInRememberedFolder(*SaveDialog, "MD5SavePath");
-    const bool accepted = SaveDialog->exec() == QDialog::Accepted;
+    bool accepted = false;
+    QString chosen;
+    for (;;) {
+        accepted = SaveDialog->exec() == QDialog::Accepted;
+        if (!accepted)
+            break;
+        chosen = SaveDialog->FileName();
+        // The name says what the file is where its extension is one the
+        // tools know; one of another algorithm would hold lines that tell
+        // sha256sum & co. the wrong digests.
+        const QString suffix = QFileInfo(chosen).suffix().toLower();
+        const HashAlgorithm* named = suffix == sumsSuffix ? nullptr : ExtensionAlgorithm(suffix);
+        if (named == nullptr)
+            break;
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("„%1“ ist der Name einer %2-Prüfsummendatei, die Liste zeigt aber "
+                                            "%3-Hashwerte.\n\nBitte als .%4 oder .txt speichern.")
+                                 .arg(QFileInfo(chosen).fileName(), PathString(named->Name), name, sumsSuffix));
+    }
     disconnect(typeChosen);
     if (!accepted)
         return;
+    const QString suffix = QFileInfo(chosen).suffix().toLower();
+    const bool checksumFile = suffix == sumsSuffix || (suffix != QStringLiteral("txt") && SaveDialog->selectedNameFilter() == sums);
     // The file is written under its whole name; only texts kept or shown are cut.
-    if (SaveDialog->selectedNameFilter() == sums)
-        SaveChecksumFile(PathBytes(SaveDialog->FileName()));
+    if (checksumFile)
+        SaveChecksumFile(PathBytes(chosen));
     else
-        Speichern(PathBytes(SaveDialog->FileName()));
-    RememberFolder("MD5SavePath", SaveDialog->FileName());
+        Speichern(PathBytes(chosen));
+    RememberFolder("MD5SavePath", chosen);
 }
 
 void TMD5Form::Speichern(const std::string& fileName)

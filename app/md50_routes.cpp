@@ -8,8 +8,7 @@
 #include "pathtext.h"
 #include "ui_md50.h"
 
-#include "engine/checksumlines.h"
-#include "platform/pathparts.h"
+#include "engine/checksumitem.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -6,3 +6,4 @@
 void RegisterMD5Cases();
 void RegisterMD5LaneCases();
 void RegisterSHACases();
+void RegisterModernCases();

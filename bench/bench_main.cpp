@@ -9,6 +9,7 @@ int main(int argc, char** argv)
     RegisterMD5Cases();
     RegisterMD5LaneCases();
     RegisterSHACases();
+    RegisterModernCases();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,5 +1,9 @@
 #include "checksumfile.h"
 
+#include "support/qorfunk.h"
+
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -62,9 +66,18 @@ void ChecksumParser::Line(std::string_view line)
         report_ = true;
     if (report_ && ReportLine(text))
         return;
-    const ChecksumLine read = ReadChecksumLine(text);
+    ChecksumLine read = ReadChecksumLine(text);
+    if (read.kind == LineKind::Entry && !read.tagged)
+        read.entry.algorithm = untagged_.Resolve(read.entry.digestLength);
+    // md5sum writes a name's bytes as they are; on a system that names files
+    // by bytes, those name the file where one of them is there.
+    if (read.kind == LineKind::Entry && bytesNameHeld_ && text != line) {
+        ChecksumLine bytes = ReadChecksumLine(line);
+        if (bytes.kind == LineKind::Entry && bytesNameHeld_(bytes.entry.name))
+            read.entry.name = std::move(bytes.entry.name);
+    }
     if (read.kind == LineKind::Entry)
-        content_.entries.push_back(read.entry);
+        content_.entries.push_back(std::move(read.entry));
     else if (read.kind == LineKind::NotUnderstood)
         ++content_.notUnderstood;
 }
@@ -92,18 +105,38 @@ bool ChecksumParser::ReportLine(std::string_view line)
         if (c != ' ')
             hex += c;
     ChecksumEntry entry;
-    if (!ReadHexDigest(hex, entry) || (entry.algorithm = AlgorithmOfDigestLength(entry.digestLength)) == 0)
+    if (!ReadHexDigest(hex, entry) || (entry.algorithm = untagged_.Resolve(entry.digestLength)) == 0)
         return false;
-    entry.name.assign(line.substr(nameColumn_));
+    // The report shows each name with escapes (a control character, a byte
+    // that is no UTF-8, an invisible or direction-turning character, a
+    // backslash); the file is the one the name spells without them.
+    entry.name = FileNameOfVisible(line.substr(nameColumn_));
     if (entry.name.find('\0') != std::string::npos)
         return false;
     content_.entries.push_back(std::move(entry));
     return true;
 }
 
-ChecksumFileContent ParseChecksumText(std::string_view text)
+std::function<bool(const std::string&)> ChecksumNamesBeside(const std::string& utf8Name)
 {
-    ChecksumParser parser;
+#ifdef _WIN32
+    (void)utf8Name;
+    return nullptr;
+#else
+    const std::size_t slash = utf8Name.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : utf8Name.substr(0, slash + 1);
+    return [folder](const std::string& name) {
+        std::error_code error;
+        // A link is there even where it leads nowhere: no other file is meant.
+        return std::filesystem::exists(
+            std::filesystem::symlink_status(name.starts_with('/') ? name : folder + name, error));
+    };
+#endif
+}
+
+ChecksumFileContent ParseChecksumText(std::string_view text, UntaggedDigests untagged)
+{
+    ChecksumParser parser(untagged);
     parser.Feed(text);
     return parser.Finish();
 }
@@ -126,14 +159,15 @@ bool FeedChecksumFile(const DigestFile& file, FileReadFunction read, ChecksumPar
     }
 }
 
-ChecksumFileRead ReadChecksumFile(const std::string& utf8Name)
+ChecksumFileRead ReadChecksumFile(const std::string& utf8Name, HashAlgorithmId chosen)
 {
     ChecksumFileRead read;
     DigestFile file;
     read.open = file.Open(utf8Name);
     if (read.open != OpenResult::Opened)
         return read;
-    ChecksumParser parser;
+    ChecksumParser parser({AlgorithmOfChecksumFileName(utf8Name), chosen});
+    parser.TakeBytesNames(ChecksumNamesBeside(utf8Name));
     read.complete = FeedChecksumFile(file, SystemFileRead, parser, [](std::uint64_t) { return true; });
     read.content = parser.Finish();
     return read;

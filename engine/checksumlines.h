@@ -37,11 +37,27 @@ enum class LineKind {
 struct ChecksumLine {
     LineKind kind = LineKind::NotUnderstood;
     ChecksumEntry entry;
+    bool tagged = false; // the algorithm came from a BSD tag, not from the digest's length
 };
 
 // The first algorithm of the catalogue whose digest has `bytes` bytes (16,
 // 20, 28, 32, 48, 64 give MD5 and the SHA family); 0 for any other length.
 HashAlgorithmId AlgorithmOfDigestLength(std::size_t bytes);
+
+// The algorithm a checksum file's name stands for: its extension ("x.b3",
+// "x.sha3-256", "x.blake3") or a name "<EXTENSION>SUMS" ("B3SUMS",
+// "SHA256SUMS"), in any case, folders before it passed over; 0 for none.
+HashAlgorithmId AlgorithmOfChecksumFileName(std::string_view utf8Name);
+
+// Which algorithm a line without a tag means, where more than one has its
+// digest's length (SHA-256, SHA3-256 and BLAKE3 all have 32 bytes): the one
+// the checksum file's name stands for, then the one chosen in the window,
+// else the first of the catalogue with that length.
+struct UntaggedDigests {
+    HashAlgorithmId byFileName = 0;
+    HashAlgorithmId chosen = 0;
+    HashAlgorithmId Resolve(std::size_t digestLength) const;
+};
 
 // The bytes of a digest of `algorithm`, 0 for an algorithm of no checksum line.
 std::size_t DigestLengthOf(HashAlgorithmId algorithm);
@@ -68,12 +84,30 @@ ChecksumLine ReadChecksumLine(std::string_view line);
 // line begun with a backslash. Ends with LF.
 std::string WriteChecksumLine(const ChecksumEntry& entry);
 
-// The digest in a text pasted by the user: the longest run of hexadecimal
-// words, joined by blanks only (so in blocks of four or not), that has the
-// length of a digest of a known algorithm; other text around it (a "SHA256:"
-// before it, say) is passed over. Gives its hex digits, empty for none. Only
-// the text's first 64 KiB are looked at.
-std::string DigestInText(std::string_view text);
+// What a text pasted by the user holds.
+enum class FoundDigestKind {
+    One,     // one digest (maybe shown more than once)
+    None,    // no digest of a known length
+    Several, // different digests: which one is meant is not guessed
+};
+
+struct FoundDigest {
+    FoundDigestKind kind = FoundDigestKind::None;
+    std::string hex; // the one digest's hex digits, as the text spells them
+};
+
+// The digest in a text pasted by the user, as pages, mails and tools show
+// one: a run of whole hexadecimal words ("SHA256" is none) of the length of a
+// digest of a known algorithm. Inside one digest, words are joined only by one
+// blank (blocks) or by one line break (a digest wrapped over lines). Where
+// the words so far on a line are a whole digest, the run goes on only with
+// blocks of one size of up to 16 digits (a digest in groups of four), and into
+// the next line only where that holds nothing but the rest, so a size, a date
+// or a second digest beside one is never glued on. Longer digests win over the
+// shorter ones inside them; the same digest twice is one. A digest of fewer
+// than 16 bytes is taken only when it is all the text holds, so a plain number
+// is never read as one. Only the text's first 64 KiB are looked at.
+FoundDigest DigestInText(std::string_view text);
 
 // `text` if it is valid UTF-8, else `text` read as Windows-1252 (what older
 // Windows tools write) and given as UTF-8.

@@ -13,8 +13,9 @@
 // through a shared_ptr, so a thread left behind in a hanging read still has
 // everything it touches when it comes back.
 struct ChecksumFileReader::State {
-    State(std::string utf8Name, std::function<void()> readyCall, FileReadFunction readFunction)
-        : name(std::move(utf8Name)), read(readFunction), ready(std::move(readyCall))
+    State(std::string utf8Name, std::function<void()> readyCall, HashAlgorithmId chosenAlgorithm,
+          FileReadFunction readFunction)
+        : name(std::move(utf8Name)), chosen(chosenAlgorithm), read(readFunction), ready(std::move(readyCall))
     {
     }
 
@@ -22,6 +23,7 @@ struct ChecksumFileReader::State {
     void Run();
 
     const std::string name;
+    const HashAlgorithmId chosen;
     const FileReadFunction read;
 
     std::mutex lock;
@@ -71,7 +73,8 @@ bool ChecksumFileReader::State::Hand(std::vector<ChecksumEntry> entries, std::ui
 void ChecksumFileReader::State::Run()
 {
     ChecksumReadEnd outcome;
-    ChecksumParser parser;
+    ChecksumParser parser({AlgorithmOfChecksumFileName(name), chosen});
+    parser.TakeBytesNames(ChecksumNamesBeside(name));
     {
         DigestFile file;
         outcome.open = file.Open(name);
@@ -104,10 +107,11 @@ ChecksumFileReader::~ChecksumFileReader()
     Release(true);
 }
 
-void ChecksumFileReader::Start(std::string utf8Name, std::function<void()> ready, FileReadFunction read)
+void ChecksumFileReader::Start(std::string utf8Name, std::function<void()> ready, HashAlgorithmId chosen,
+                               FileReadFunction read)
 {
     Stop();
-    auto state = std::make_shared<State>(std::move(utf8Name), std::move(ready), read);
+    auto state = std::make_shared<State>(std::move(utf8Name), std::move(ready), chosen, read);
     state->thread = std::thread([state] { state->Run(); });
     state_ = std::move(state);
 }

@@ -45,7 +45,10 @@ public:
     // runs when the read has come on since the last Take (entries, or
     // only bytes of lines not understood) or has ended; at most once between
     // two Takes. A read still running is stopped first.
-    void Start(std::string utf8Name, std::function<void()> ready, FileReadFunction read = SystemFileRead);
+    // Lines without a tag are told by the file's name, then by `chosen`
+    // (checksumlines.h).
+    void Start(std::string utf8Name, std::function<void()> ready, HashAlgorithmId chosen = 0,
+               FileReadFunction read = SystemFileRead);
 
     // Stops the running read, if any, and returns at once.
     void Stop();

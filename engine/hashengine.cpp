@@ -24,8 +24,10 @@ void HashEngine::Start(std::vector<std::string> files, HashAlgorithmId algorithm
 {
     Stop();
     endTaken = false;
-    auto next = std::make_shared<Job>(std::move(files), HashAlgorithmOfId(algorithm), std::move(ready),
-        CurrentEngineHooks());
+    const HashAlgorithm* chosen = HashAlgorithmOfId(algorithm);
+    if (chosen && !HashAlgorithmReady(*chosen))
+        chosen = nullptr;
+    auto next = std::make_shared<Job>(std::move(files), chosen, std::move(ready), CurrentEngineHooks());
     next->thread = std::thread(RunJob, next);
     job = std::move(next);
 }

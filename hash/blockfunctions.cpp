@@ -1,11 +1,18 @@
 #include "blockfunctions.h"
 
+#include "blake2b.h"
+#include "blake3.h"
+#include "sha3.h"
+
 void ChooseBlockFunctions(BlockFunctions choice)
 {
     ChooseSHA1BlockFunction(choice);
     ChooseSHA256BlockFunction(choice);
     ChooseSHA512BlockFunction(choice);
     ChooseMD5LaneFunctions(choice);
+    ChooseBLAKE2bBlockFunction(choice);
+    ChooseBLAKE3LaneFunctions(choice);
+    ChooseSHA3BlockFunction(choice);
 }
 
 const char* BlockFunctionName(HashAlgorithmId id)
@@ -21,6 +28,15 @@ const char* BlockFunctionName(HashAlgorithmId id)
     case SHA384AlgorithmId:
     case SHA512AlgorithmId:
         return SHA512BlockFunctionName();
+    case BLAKE2bAlgorithmId:
+        return BLAKE2bBlockFunctionName();
+    case BLAKE3AlgorithmId:
+        return BLAKE3BlockFunctionName();
+    case SHA3_224AlgorithmId:
+    case SHA3_256AlgorithmId:
+    case SHA3_384AlgorithmId:
+    case SHA3_512AlgorithmId:
+        return SHA3BlockFunctionName();
     default:
         return "";
     }

@@ -48,9 +48,12 @@ struct HashAlgorithm {
 // Every algorithm, MD5 first.
 std::span<const HashAlgorithm> HashCatalogue();
 
-// The algorithm of catalogue id `id`; null for none, and for a registry
-// algorithm whose slot is empty (the registry not started, or cleared).
+// The algorithm of catalogue id `id`; null for none.
 const HashAlgorithm* HashAlgorithmOfId(HashAlgorithmId id);
+
+// Whether the operations of `algorithm` can run: a registry algorithm needs
+// its descriptor in its slot (the registry started, not cleared since).
+bool HashAlgorithmReady(const HashAlgorithm& algorithm);
 
 // The algorithm whose Name is `name` exactly ("SHA-256"); null for none.
 const HashAlgorithm* HashAlgorithmNamed(std::string_view name);

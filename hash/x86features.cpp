@@ -19,6 +19,11 @@ bool ProcessorHasShaNi()
     return sha && __builtin_cpu_supports("sse4.1");
 }
 
+bool ProcessorHasSse41()
+{
+    return __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("ssse3");
+}
+
 #endif
 
 #if X86_AVX2_BLOCK_FUNCTION
@@ -59,6 +64,11 @@ bool ProcessorHasAvx2()
 bool ProcessorHasAvx512()
 {
     return __builtin_cpu_supports("avx512f") && SystemSavesState(Avx512State);
+}
+
+bool ProcessorHasAvx512VL()
+{
+    return ProcessorHasAvx512() && __builtin_cpu_supports("avx512vl");
 }
 
 #endif

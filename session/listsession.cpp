@@ -32,19 +32,19 @@ std::string ResolvedPath(std::string_view folder, std::string_view name)
     return path;
 }
 
-// Grows `span` to take in `row`.
-void Take(RowSpan& span, std::size_t row)
+} // namespace
+
+void RowSpan::Include(std::size_t row)
 {
-    if (span.Empty()) {
-        span = {row, 1};
+    if (Empty()) {
+        first = row;
+        count = 1;
         return;
     }
-    const std::size_t last = std::max(span.first + span.count - 1, row);
-    span.first = std::min(span.first, row);
-    span.count = last - span.first + 1;
+    const std::size_t last = std::max(first + count - 1, row);
+    first = std::min(first, row);
+    count = last - first + 1;
 }
-
-} // namespace
 
 void ListSession::Clear()
 {
@@ -171,10 +171,18 @@ PasteOutcome ListSession::ComparePasted(std::string_view clipboardText)
 {
     if (rows_.empty())
         return {};
-    const std::string hex = DigestInText(clipboardText);
-    const HashAlgorithmId pastedAlgorithm = AlgorithmOfDigestLength(hex.size() / 2);
+    const FoundDigest found = DigestInText(clipboardText);
+    if (found.kind == FoundDigestKind::Several) {
+        PasteOutcome several;
+        several.several = true;
+        return several;
+    }
+    const std::string& hex = found.hex;
+    const HashAlgorithmId pastedAlgorithm = hex.size() / 2 == DigestLengthOf(algorithm_)
+                                                ? algorithm_
+                                                : AlgorithmOfDigestLength(hex.size() / 2);
     ChecksumEntry pasted;
-    if (pastedAlgorithm == 0 || !ReadHexDigest(hex, pasted))
+    if (found.kind != FoundDigestKind::One || pastedAlgorithm == 0 || !ReadHexDigest(hex, pasted))
         return {};
     LeaveComparison();
     mode_ = ListMode::Pasted;
@@ -237,7 +245,7 @@ RowSpan ListSession::PlanDigests()
     HashAlgorithmId last = 0; // most rows share their neighbour's algorithm
     for (Row& row : rows_) {
         if (row.state != RowState::Waiting)
-            Take(shown, index);
+            shown.Include(index);
         row.state = RowState::Waiting;
         row.digestLength = 0;
         if (row.algorithm != last &&
@@ -294,7 +302,7 @@ RowSpan ListSession::ApplyResults(std::span<const FileResult> results)
         }
         if (row.digestLength > 0)
             std::memcpy(At(row.digestPlace), result.digest.data(), row.digestLength);
-        Take(changed, index);
+        changed.Include(index);
     }
     return changed;
 }
@@ -308,7 +316,7 @@ RowSpan ListSession::Stop()
     for (std::size_t index = 0; index < rows_.size(); ++index) {
         if (rows_[index].state == RowState::Waiting) {
             rows_[index].state = RowState::Stopped;
-            Take(stopped, index);
+            stopped.Include(index);
         }
     }
     return stopped;

@@ -18,6 +18,12 @@
 // Names are the bytes the system spells them with (UTF-8 where the file
 // system is, anything else kept as it is), so every text built from a row
 // names the file it was listed for.
+//
+// The work goes: rows come (AddFiles then ListingDone; or StartCheck,
+// AddChecksumEntries for each batch, EndChecksumRead); PlanDigests; then for
+// each job NextJob, the engine started on its files, ApplyResults for every
+// batch of results, and on the engine's end NextJob again until it gives
+// none. Stop at any time. Each call that changes rows says which (RowSpan).
 
 #include "engine/checksumreader.h"
 #include "engine/filegathering.h"
@@ -85,6 +91,8 @@ struct RowSpan {
     std::size_t first = 0;
     std::size_t count = 0;
     bool Empty() const { return count == 0; }
+    // Grows the span to take in `row`.
+    void Include(std::size_t row);
     friend bool operator==(const RowSpan&, const RowSpan&) = default;
 };
 
@@ -105,6 +113,7 @@ enum class CheckListing : std::uint8_t {
 // What a pasted text did to the list.
 struct PasteOutcome {
     bool found = false;         // the text held a digest of a known length; else nothing changed
+    bool several = false;       // it held different digests: none is guessed at, nothing changed
     bool switched = false;      // the digest is of another algorithm than the chosen one, which now is its
     bool digestsNeeded = false; // rows must be digested (anew) before they can be compared: PlanDigests
 };
@@ -149,10 +158,12 @@ public:
     // ---- A pasted digest ---------------------------------------------------
 
     // Compares the digest in `clipboardText` (as DigestInText finds it) with
-    // every row; an empty list compares nothing (found stays false). A digest of another length than the chosen algorithm's
-    // switches to its algorithm, dropping the digests of the old one (every
-    // row changes) and a plan running for it; rows not yet digested with it must be digested first
-    // (see PasteOutcome). A check's expectations are dropped.
+    // every row; an empty list compares nothing (found stays false). A
+    // digest of the chosen algorithm's length is taken as the chosen one's
+    // (several algorithms share a length); one of another length switches to
+    // the first algorithm of that length, dropping the digests of the old one (every row changes) and
+    // a plan running for it; rows not yet digested with it must be digested
+    // first (see PasteOutcome). A check's expectations are dropped.
     PasteOutcome ComparePasted(std::string_view clipboardText);
 
     // ---- The algorithm -----------------------------------------------------
@@ -165,8 +176,9 @@ public:
     // own, and a verdict about digests no longer shown would say nothing.
     // The rows' digests of the old algorithm are dropped at once (every row
     // changes), and so is a plan running for it (the engine's job is to be
-    // stopped: no result of it is taken any more). True when rows must be digested anew (PlanDigests); false
-    // when the algorithm was chosen already or the list is empty.
+    // stopped: no result of it is taken any more). True when rows must be
+    // digested anew (PlanDigests); false when the algorithm was chosen
+    // already or the list is empty.
     bool ChooseAlgorithm(HashAlgorithmId algorithm);
 
     // ---- The job plan ------------------------------------------------------

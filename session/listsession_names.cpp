@@ -61,13 +61,7 @@ RowSpan ListSession::ListingDone()
             return;
         row.nameApart = false;
         row.nameLength = static_cast<std::uint32_t>(shown.size());
-        if (changed.Empty()) {
-            changed = {index, 1};
-        } else {
-            const std::size_t last = std::max<std::size_t>(changed.first + changed.count - 1, index);
-            changed.first = std::min<std::size_t>(changed.first, index);
-            changed.count = last - changed.first + 1;
-        }
+        changed.Include(index);
     };
 
     for (std::size_t begin = 0; begin < byName.size();) {
@@ -79,10 +73,13 @@ RowSpan ListSession::ListingDone()
             std::map<std::string_view, std::vector<std::uint32_t>> sameName;
             for (std::size_t i = begin; i < end; ++i)
                 sameName[Name(byName[i].second)].push_back(byName[i].second);
-            for (auto& [name, group] : sameName) {
+            // Plain references, not structured bindings: lambdas below
+            // capture them, which not every compiler of C++20 allows.
+            for (auto& named : sameName) {
+                std::vector<std::uint32_t>& group = named.second;
                 // Each round shows one more part of the paths; a row whose
                 // text no other row of its group shares keeps it.
-                std::size_t parts = PartsOf(name);
+                std::size_t parts = PartsOf(named.first);
                 while (group.size() > 1) {
                     const bool onePath = std::all_of(group.begin(), group.end(), [&](std::uint32_t row) {
                         return Path(row) == Path(group.front());
@@ -94,7 +91,9 @@ RowSpan ListSession::ListingDone()
                     for (const std::uint32_t row : group)
                         byText[TrailingParts(Path(row), parts)].push_back(row);
                     std::vector<std::uint32_t> undecided;
-                    for (auto& [text, rows] : byText) {
+                    for (auto& told : byText) {
+                        const std::string_view text = told.first;
+                        const std::vector<std::uint32_t>& rows = told.second;
                         const bool alone = rows.size() == 1 || std::all_of(rows.begin(), rows.end(), [&](std::uint32_t row) {
                                                return Path(row) == Path(rows.front());
                                            });

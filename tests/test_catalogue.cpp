@@ -129,9 +129,11 @@ TEST_F(CatalogueTest, TextsNameTheirAlgorithm)
 TEST_F(CatalogueTest, AnEmptyRegistrySlotIsNoAlgorithm)
 {
     ClearHashRegistry();
-    EXPECT_EQ(HashAlgorithmOfId(SHA256AlgorithmId), nullptr);
+    ASSERT_NE(HashAlgorithmOfId(SHA256AlgorithmId), nullptr);
+    EXPECT_EQ(HashAlgorithmOfId(SHA256AlgorithmId)->Name, "SHA-256");
+    EXPECT_FALSE(HashAlgorithmReady(*HashAlgorithmOfId(SHA256AlgorithmId)));
     StartHashUnits();
-    EXPECT_NE(HashAlgorithmOfId(SHA256AlgorithmId), nullptr);
+    EXPECT_TRUE(HashAlgorithmReady(*HashAlgorithmOfId(SHA256AlgorithmId)));
 }
 
 } // namespace

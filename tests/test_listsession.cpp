@@ -529,9 +529,9 @@ TEST(ListSession, AMillionCheckedRowsStayCompact)
         }
     }
     ASSERT_EQ(session.RowCount(), rows);
-    // Beside the paths' own bytes (and the expected digests'), well under
-    // 200 bytes a row.
-    EXPECT_LT(session.BytesHeld(), pathBytes + rows * (32 + 100)) << session.BytesHeld() / rows << " bytes a row";
+    // Beside the paths' own bytes, a SHA-256 row holds its record, its
+    // digest's room and the expected digest: far under 200 bytes.
+    EXPECT_LT(session.BytesHeld(), pathBytes + rows * 110) << session.BytesHeld() / rows << " bytes a row";
     EXPECT_EQ(session.Path(rows - 1), "/srv/spiegel/pool/main/p/paket-999999.deb");
 }
 

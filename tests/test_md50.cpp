@@ -317,7 +317,8 @@ TEST_F(WindowTest, LayoutMatchesTheStoredTable)
     QStringList offered;
     for (int i = 0; i < choice->count(); ++i)
         offered << choice->itemText(i);
-    EXPECT_EQ(offered, QStringList({"MD5", "SHA-1", "SHA-224", "SHA-256", "SHA-384", "SHA-512"}));
+    EXPECT_EQ(offered, QStringList({"MD5", "SHA-1", "SHA-224", "SHA-256", "SHA-384", "SHA-512", "BLAKE2b-512",
+                           "BLAKE3", "SHA3-224", "SHA3-256", "SHA3-384", "SHA3-512"}));
     // At rest the choice and "Prüfen" show; the progress strip in their place does not.
     EXPECT_TRUE(choice->isVisible());
     EXPECT_TRUE(Get<QWidget>("BPruefen")->isVisible());
@@ -376,9 +377,9 @@ TEST_F(WindowTest, EveryCaptionIsShownWhole)
         ++checked;
     }
     // The three lines, the three options, the six buttons ("Abbrechen" shows
-    // only while work runs, but its caption has the same room then), the six
+    // only while work runs, but its caption has the same room then), the twelve
     // algorithms.
-    EXPECT_EQ(checked, 3 + 3 + 6 + 6);
+    EXPECT_EQ(checked, 3 + 3 + 6 + 12);
 }
 
 // Tab walks the controls in the layout's order; the unchecked radio button is

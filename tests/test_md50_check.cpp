@@ -280,6 +280,32 @@ TEST_F(CheckTest, APastedDigestMarksTheRowsThatHaveIt)
     EXPECT_EQ(Summary(), "In der Zwischenablage steht kein Hashwert.");
 }
 
+// Pasted as pages and mails show digests: a size beside the digest is not
+// glued on, a wrapped one is whole, and of several none is guessed.
+TEST_F(CheckTest, APastedDigestIsReadAsThePageShowsIt)
+{
+    Write("abc", "abc");
+    Write("other", "xyz");
+    Choose({"abc", "other"});
+    const struct {
+        std::string text;
+        QString summary;
+    } cases[] = {
+        {Md5Abc + "  12345678 abc\n", "1 Datei hat den MD5-Hashwert aus der Zwischenablage."},
+        {Sha512Abc.substr(0, 64) + "\n" + Sha512Abc.substr(64) + "\n",
+         "1 Datei hat den SHA-512-Hashwert aus der Zwischenablage (Verfahren auf SHA-512 gewechselt)."},
+        {"MD5: " + Md5Abc + "\nSHA-256: " + Sha256Abc + "\n",
+         "In der Zwischenablage stehen mehrere verschiedene Hashwerte; bitte nur einen kopieren."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QApplication::clipboard()->setText(QString::fromStdString(c.text));
+        QTest::keyClick(Get<QWidget>("Liste"), Qt::Key_V, Qt::ControlModifier);
+        WaitForDigests(*window_);
+        EXPECT_EQ(Summary(), c.summary);
+    }
+}
+
 TEST_F(CheckTest, MD5WithoutACheckSavesTheReportAsBefore)
 {
     Write("abc", "abc");

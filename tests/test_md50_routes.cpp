@@ -20,6 +20,9 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #ifndef _WIN32
@@ -201,6 +204,23 @@ TEST_F(RoutesTest, ADroppedChecksumFileIsChecked)
     EXPECT_TRUE(Summary().contains("1 weitere Datei nicht geprüft")) << Summary().toStdString();
 }
 
+// A folder named as checksum files are is walked as any folder.
+TEST_F(RoutesTest, AFolderOfAChecksumFilesNameIsWalked)
+{
+    MakeFolder("checksums");
+    MakeFolder("Ablage.md5");
+    Write("checksums/a.txt", "abc");
+    Write("Ablage.md5/b.txt", "");
+    EXPECT_EQ(Drop({folder_.filePath("checksums")}), Qt::CopyAction);
+    WaitForDigests(*window_);
+    EXPECT_EQ(Rows(), (RowList{{"a.txt", DigestOfAbc}}));
+    EXPECT_EQ(Get<QTableView>("Liste")->model()->columnCount(), 2);
+
+    EXPECT_EQ(Drop({folder_.filePath("Ablage.md5")}), Qt::CopyAction);
+    WaitForDigests(*window_);
+    EXPECT_EQ(Rows(), (RowList{{"b.txt", DigestOfEmpty}}));
+}
+
 TEST_F(RoutesTest, ADropWhileWorkRunsAddsNothingAndSaysSo)
 {
     QFile endless(folder_.filePath("gross"));
@@ -239,30 +259,32 @@ TEST_F(RoutesTest, NamesFromTheCommandLineAreDigestedOnceTheOptionsAreRestored)
 #ifndef _WIN32
 // The program itself, started as "Öffnen mit" starts it: every named file,
 // and every file in a named folder, is read.
-TEST_F(RoutesTest, TheProgramReadsTheFilesOnItsCommandLine)
+// Starts the program offscreen in the test's folder with `arguments` and gives
+// the names of the files it read there and in `folders` below it, once
+// `expected` were read or some seconds have passed; the program is ended
+// after, and must have run until then.
+QStringList FilesReadByTheProgram(const QString& top, const QString& configPath, const QStringList& folders,
+                                  const QStringList& arguments, qsizetype expected)
 {
-    Write("a.txt", "abc");
-    MakeFolder("Ordner");
-    Write("Ordner/b.txt", "abc");
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(folder_.path()).constData(), IN_ACCESS), 0);
-    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(folder_.filePath("Ordner")).constData(), IN_ACCESS), 0);
+    EXPECT_GE(watch, 0);
+    EXPECT_GE(inotify_add_watch(watch, QFile::encodeName(top).constData(), IN_ACCESS), 0);
+    for (const QString& folder : folders)
+        EXPECT_GE(inotify_add_watch(watch, QFile::encodeName(top + "/" + folder).constData(), IN_ACCESS), 0);
 
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("XDG_CONFIG_HOME", store_.ConfigPath());
+    environment.insert("XDG_CONFIG_HOME", configPath);
     program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(folder_.path());
-    // A relative name, taken from the folder the program starts in.
-    program.start(QStringLiteral(APP_BINARY), {QStringLiteral("a.txt"), folder_.filePath("Ordner"), folder_.filePath("fehlt")});
-    ASSERT_TRUE(program.waitForStarted());
+    program.setWorkingDirectory(top);
+    program.start(QStringLiteral(APP_BINARY), arguments);
+    EXPECT_TRUE(program.waitForStarted());
 
     QStringList read;
     QElapsedTimer clock;
     clock.start();
-    while (read.size() < 2 && clock.elapsed() < 20000) {
+    while (read.size() < expected && clock.elapsed() < 20000) {
         pollfd ready{watch, POLLIN, 0};
         if (poll(&ready, 1, 200) <= 0)
             continue;
@@ -281,7 +303,70 @@ TEST_F(RoutesTest, TheProgramReadsTheFilesOnItsCommandLine)
     program.kill();
     program.waitForFinished();
     read.sort();
-    EXPECT_EQ(read, QStringList({"a.txt", "b.txt"}));
+    return read;
+}
+
+TEST_F(RoutesTest, TheProgramReadsTheFilesOnItsCommandLine)
+{
+    Write("a.txt", "abc");
+    MakeFolder("Ordner");
+    Write("Ordner/b.txt", "abc");
+    // A relative name, taken from the folder the program starts in.
+    EXPECT_EQ(FilesReadByTheProgram(folder_.path(), store_.ConfigPath(), {"Ordner"},
+                                    {QStringLiteral("a.txt"), folder_.filePath("Ordner"), folder_.filePath("fehlt")}, 2),
+              QStringList({"a.txt", "b.txt"}));
+}
+
+// Names on the command line are the user's, however they begin: "-reverse"
+// is a file here, not Qt's option to mirror the window. Qt's own options are
+// taken only before a "--"; a folder named as checksum files are is walked.
+TEST_F(RoutesTest, EveryNameOnTheCommandLineIsTheUsersOwn)
+{
+    for (const char* name : {"-reverse", "-style", "fusion", "datei.txt", "--x", "SHA256SUMS/c.txt"}) {
+        if (QString(name).contains('/'))
+            MakeFolder("SHA256SUMS");
+        Write(name, name);
+    }
+    EXPECT_EQ(FilesReadByTheProgram(folder_.path(), store_.ConfigPath(), {"SHA256SUMS"},
+                                    {"-reverse", "-style", "fusion", "datei.txt", "--x", "SHA256SUMS"}, 6),
+              QStringList({"--x", "-reverse", "-style", "c.txt", "datei.txt", "fusion"}));
+    EXPECT_EQ(FilesReadByTheProgram(folder_.path(), store_.ConfigPath(), {}, {"-reverse", "--", "-style", "datei.txt"}, 2),
+              QStringList({"-style", "datei.txt"}));
+}
+#endif
+
+#ifndef _WIN32
+// A report names its files with escapes (a backslash, a line break, an
+// invisible or direction-turning character, a byte that is no UTF-8), a
+// checksum file with GNU's escapes and the names' own bytes: checked with
+// "Prüfen" beside the files they name, every unchanged one "stimmt".
+TEST_F(RoutesTest, TheOwnReportOfHostileNamesChecksAsStimmt)
+{
+    const std::string folder = QFile::encodeName(folder_.filePath("Ordner")).toStdString();
+    const std::string names[] = {"back\\slash",       "zeile\nneu\r",  "rechnung\u202Etxt.exe", "null\u200Bbreit",
+                                 "gut\u2028zeile.txt", "lat1-\xE4.txt", "kurz\xE2\x80",           "tab\tsteuer\x01",
+                                 "lit\\u2028"};
+    for (const QString saved : {"bericht.txt", "bericht.md5"}) {
+        SCOPED_TRACE(saved.toStdString());
+        MakeFolder("Ordner");
+        for (const std::string& name : names)
+            std::ofstream(folder + "/" + name, std::ios::binary) << name;
+        Drop({folder_.filePath("Ordner")});
+        WaitForDigests(*window_);
+        ASSERT_EQ(Get<QTableView>("Liste")->model()->rowCount(), static_cast<int>(std::size(names)));
+        ConfirmFileDialog(*window_, "BSave", folder_.filePath("Ordner"), {saved});
+        ASSERT_TRUE(QFile::exists(folder_.filePath("Ordner/" + saved)));
+
+        ConfirmFileDialog(*window_, "BPruefen", folder_.filePath("Ordner"), {saved});
+        WaitForDigests(*window_);
+        auto* list = Get<QTableView>("Liste");
+        ASSERT_EQ(list->model()->rowCount(), static_cast<int>(std::size(names)));
+        ASSERT_EQ(list->model()->columnCount(), 3);
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            EXPECT_EQ(CellText(list, row, 1), "stimmt") << CellText(list, row, 0).toStdString();
+        EXPECT_EQ(Summary(), QStringLiteral("%1 von %1 stimmen").arg(std::size(names)));
+        std::filesystem::remove_all(folder);
+    }
 }
 #endif
 
