@@ -83,6 +83,8 @@ bench: build
 	OPENSSL_ia32cap='~0x10000A0000000000:0' ./$(BUILD)/bench/bench_hash --benchmark_filter=SHA
 	@echo "== Run 3: whole engine jobs over many files against md5sum, xargs -P2 md5sum and openssl dgst"
 	./$(BUILD)/bench/bench_many_files $(BUILD)/bench-files
+	@echo "== Run 4: big lists through the window on the offscreen platform (a million-line SHA256SUMS, a folder of 100,000 files)"
+	./$(BUILD)/bench/bench_big_lists $(BUILD)/bench-lists
 
 # Fuzzing: every target of fuzz/ under ASan and UBSan for FUZZ_SECONDS each,
 # starting from its seed corpus in fuzz/corpus/<target>; new inputs are kept

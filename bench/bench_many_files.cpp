@@ -53,19 +53,27 @@ double EngineSeconds(const std::vector<std::string>& files, bool hash, HashAlgor
     hooks.hash = hash;
     SetEngineHooks(hooks);
     std::mutex lock;
-    std::condition_variable done;
-    bool finished = false;
-    JobCallbacks callbacks;
-    callbacks.finished = [&] {
-        const std::lock_guard guard(lock);
-        finished = true;
-        done.notify_all();
-    };
+    std::condition_variable told;
+    int readies = 0;
     const auto start = Clock::now();
     HashEngine engine;
-    engine.Start(files, algorithm, callbacks);
-    std::unique_lock guard(lock);
-    done.wait(guard, [&] { return finished; });
+    engine.Start(files, algorithm, [&] {
+        const std::lock_guard guard(lock);
+        ++readies;
+        told.notify_all();
+    });
+    // The results are taken as the window takes them, until the end.
+    for (bool finished = false; !finished;) {
+        std::unique_lock guard(lock);
+        told.wait(guard, [&] { return readies > 0; });
+        readies = 0;
+        guard.unlock();
+        for (bool more = true; more;) {
+            const DigestBatch batch = engine.Take(256);
+            finished = finished || batch.finished;
+            more = batch.more;
+        }
+    }
     const double seconds = SecondsSince(start);
     SetEngineHooks(EngineHooks{});
     return seconds;

@@ -1,9 +1,11 @@
 #include "checksumlines.h"
 
+#include "platform/pathparts.h"
 #include "support/qorfunk.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <vector>
 
@@ -256,6 +258,18 @@ HashAlgorithmId AlgorithmOfTag(std::string_view tag)
         if (SameIgnoringCase(tag, known.Tag) || SameIgnoringCase(tag, known.Extension))
             return known.Id;
     return 0;
+}
+
+bool IsChecksumFileName(std::string_view path)
+{
+    const std::string_view name = FileNamePart(path);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string_view::npos && AlgorithmOfTag(name.substr(dot + 1)) != 0)
+        return true;
+    constexpr std::string_view Sums = "SUMS";
+    return name.size() >= Sums.size() &&
+           std::equal(Sums.begin(), Sums.end(), name.end() - Sums.size(),
+                      [](char a, char b) { return a == std::toupper(static_cast<unsigned char>(b)); });
 }
 
 bool ReadHexDigest(std::string_view hex, ChecksumEntry& entry)

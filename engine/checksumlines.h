@@ -77,6 +77,11 @@ std::size_t DigestLengthOf(HashAlgorithmId algorithm);
 // "sha256", "md5"); 0 for none.
 HashAlgorithmId AlgorithmOfTag(std::string_view tag);
 
+// Whether `path` names a checksum file by its name: an extension that names
+// an algorithm (".md5", ".sha256", …), or the "…SUMS" of the download pages,
+// in any case. Not ".txt", which most text files have.
+bool IsChecksumFileName(std::string_view path);
+
 // Reads the hexadecimal digest `hex` (no blanks) into `entry`, setting its
 // length; false when it is no whole number of bytes of hex digits or longer
 // than a DigestBuffer.

@@ -230,6 +230,22 @@ TEST(AlgorithmOfTag, NamesInEitherCase)
     EXPECT_EQ(AlgorithmOfTag(""), 0);
 }
 
+TEST(IsChecksumFileName, AnAlgorithmsExtensionOrSumsInAnyCase)
+{
+    const struct {
+        const char* path;
+        bool checksumFile;
+    } cases[] = {
+        {"/srv/iso/SHA256SUMS", true},   {"/srv/iso/sha256sums", true}, {"MD5SUMS", true},
+        {"a/b.md5", true},               {"b.SHA512", true},            {"x.sha224", true},
+        {"bild.txt", false},             {"SUMS/bild.jpg", false},      {"sums.txt", false},
+        {"a.md5/inhalt", false},         {"md5", false},                {"", false},
+        {"a.sha-256", false},            {"SUM", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsChecksumFileName(c.path), c.checksumFile) << c.path;
+}
+
 TEST(AlgorithmOfChecksumFileName, ExtensionsAndSumsNamesAsTheToolsWriteThem)
 {
     const struct {

@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,11 +49,11 @@ protected:
     // Each row's name and result.
     std::vector<std::pair<QString, QString>> Results()
     {
-        auto* list = Get<QTableWidget>("Liste");
+        auto* list = Get<QTableView>("Liste");
         std::vector<std::pair<QString, QString>> rows;
-        EXPECT_EQ(list->columnCount(), 3);
-        for (int row = 0; row < list->rowCount() && list->columnCount() == 3; ++row)
-            rows.emplace_back(list->item(row, 0)->text(), list->item(row, 1)->text());
+        EXPECT_EQ(list->model()->columnCount(), 3);
+        for (int row = 0; row < list->model()->rowCount() && list->model()->columnCount() == 3; ++row)
+            rows.emplace_back(CellText(list, row, 0), CellText(list, row, 1));
         return rows;
     }
     QString Summary()
@@ -63,8 +63,8 @@ protected:
     }
     QString DigestCaption()
     {
-        auto* list = Get<QTableWidget>("Liste");
-        return list->horizontalHeaderItem(list->columnCount() - 1)->text();
+        auto* list = Get<QTableView>("Liste");
+        return Caption(list, list->model()->columnCount() - 1);
     }
 };
 
@@ -83,7 +83,7 @@ TEST_F(CheckTest, EveryAlgorithmNamesItsColumnAndShowsItsDigestWhole)
         {"SHA-512", Sha512Abc},
         {"MD5", Md5Abc},
     };
-    auto* list = Get<QTableWidget>("Liste");
+    auto* list = Get<QTableView>("Liste");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ChooseAlgorithm(QString::fromLatin1(c.name));
@@ -168,7 +168,25 @@ TEST_F(CheckTest, EachRowSaysItsResultAndTheSummaryCountsThem)
 
     // Berechnen afterwards lists plain digests again.
     Choose({"abc"});
-    EXPECT_EQ(Get<QTableWidget>("Liste")->columnCount(), 2);
+    EXPECT_EQ(Get<QTableView>("Liste")->model()->columnCount(), 2);
+    EXPECT_EQ(Summary(), "<hidden>");
+}
+
+// Another algorithm chosen after a check: the rows are digested anew with it,
+// so the caption and the report name the digests shown; the check's
+// verdicts, which compared digests of the other algorithm, go with the
+// result column.
+TEST_F(CheckTest, AnotherAlgorithmAfterACheckShowsItsOwnDigests)
+{
+    Write("abc", "abc");
+    Write("SHA256SUMS", Sha256Abc + "  abc\n");
+    Check("SHA256SUMS");
+    ASSERT_EQ(Results(), (RowList{{"abc", "stimmt"}}));
+    ASSERT_EQ(DigestCaption(), "SHA-256 Hashwert");
+    ChooseAlgorithm("SHA-1");
+    EXPECT_EQ(DigestCaption(), "SHA-1 Hashwert");
+    EXPECT_EQ(Get<QTableView>("Liste")->model()->columnCount(), 2);
+    EXPECT_EQ(Rows(), (RowList{{"abc", Upper("a9993e364706816aba3e25717850c26c9cd0d89d")}}));
     EXPECT_EQ(Summary(), "<hidden>");
 }
 
@@ -217,19 +235,19 @@ TEST_F(CheckTest, EscapeStopsTheReadingOfALongChecksumFile)
         text += Md5Abc + "  missing-" + std::to_string(i) + "\n";
     Write("long.md5", text);
     ConfirmFileDialog(*window_, "BPruefen", folder_.path(), {"long.md5"});
-    auto* list = Get<QTableWidget>("Liste");
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->rowCount() > 0; }, 60000));
+    auto* list = Get<QTableView>("Liste");
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount() > 0; }, 60000));
     EXPECT_FALSE(Get<QWidget>("BCalc")->isEnabled());
     EXPECT_FALSE(Get<QWidget>("BSave")->isEnabled());
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_TRUE(window_->isVisible());
     EXPECT_TRUE(Get<QWidget>("BCalc")->isEnabled());
-    const int listed = list->rowCount();
+    const int listed = list->model()->rowCount();
     EXPECT_LT(listed, Lines);
     EXPECT_EQ(Rows().back().second, "abgebrochen");
     EXPECT_EQ(Summary(), QStringLiteral("0 von %1 stimmen, %1 abgebrochen").arg(listed));
     QTest::qWait(200);
-    EXPECT_EQ(list->rowCount(), listed);
+    EXPECT_EQ(list->model()->rowCount(), listed);
 }
 
 TEST_F(CheckTest, NamesAreTakenFromTheChecksumFilesFolder)
