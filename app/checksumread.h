@@ -1,11 +1,9 @@
 #pragma once
 
 // TChecksumRead: the window's side of the checksum file reader. The reader
-// works on its own thread; this takes its entries on the window's thread and
-// hands them on in batches, a few times a second while the file is read
-// slowly, and one window's worth of time at a time when much is waiting, so
-// a file of a million lines fills the list while the window goes on
-// answering.
+// works on its own thread; this takes its entries on the window's thread
+// through the pacer and hands them on in batches, so a file of a million
+// lines fills the list while the window goes on answering.
 
 #include "engine/checksumreader.h"
 
@@ -37,6 +35,6 @@ private:
     // Hands the next entries on; whether more wait.
     bool DeliverSome();
 
-    ChecksumFileReader reader_;
     TTurnPacer* pacer_;
+    ChecksumFileReader reader_; // stopped, when destroyed, before the pacer its `ready` calls
 };

@@ -4,8 +4,7 @@
 
 #include "md50.h"
 
-#include "digestjob.h"
-#include "gatherjob.h"
+#include "listcontroller.h"
 #include "pathtext.h"
 #include "ui_md50.h"
 
@@ -79,7 +78,7 @@ void TMD5Form::dropEvent(QDropEvent* event)
         return;
     }
     // The work under way goes on; what was dropped is not taken up.
-    if (Working()) {
+    if (Controller->Working()) {
         ShowMessage(QStringLiteral("Während der Berechnung werden keine Dateien angenommen."));
         return;
     }
@@ -88,34 +87,16 @@ void TMD5Form::dropEvent(QDropEvent* event)
 
 void TMD5Form::OpenItems(std::vector<std::string> items)
 {
-    if (items.empty())
-        return;
-    const auto checksumFile = std::find_if(items.begin(), items.end(), IsChecksumFile);
-    if (checksumFile != items.end()) {
-        // A download and its checksum file, dropped together: the check
-        // answers for the download; the other items are said to be left out.
-        StartCheck(*checksumFile);
-        ItemsLeftOut = items.size() - 1; // the summary says so when the check ends
-        return;
-    }
-    Job->Stop();
+    Controller->OpenItems(std::move(items));
+}
+
+void TMD5Form::ShowSearch()
+{
     ShowWorking(true);
     // The search has no measure of its own: the bar only shows it goes on.
     ui->Fortschritt->setRange(0, 0);
     ui->FortschrittText->setText(QStringLiteral("Suche Dateien …"));
     for (QWidget* part : {static_cast<QWidget*>(ui->Fortschritt), static_cast<QWidget*>(ui->FortschrittText)})
         part->setToolTip(QStringLiteral("Die Ordner werden nach Dateien durchsucht."));
-    Gatherer->Start(std::move(items));
 }
 
-void TMD5Form::ItemsGathered(const std::vector<GatheredFile>& files, bool first, bool last)
-{
-    // The old list stays until the new one comes; a stop before that keeps it.
-    if (first)
-        ClearList();
-    ListFiles(files);
-    if (!last)
-        return;
-    ShowWorking(false);
-    StartListedJobs();
-}

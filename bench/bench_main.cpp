@@ -11,6 +11,7 @@ int main(int argc, char** argv)
     RegisterMD5LaneCases();
     RegisterSHACases();
     RegisterSHA256LaneCases();
+    RegisterFastChecksumCases();
     RegisterModernCases();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     PrintProcessorAndPaths();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    RemoveFastChecksumFiles();
     benchmark::Shutdown();
     return 0;
 }

@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view ReportStart = "Ermittlung der ";
 constexpr std::string_view ReportNameCaption = "Dateiname";
+constexpr std::string_view ReportAlgorithmEnd = " Hashwerte";
 
 } // namespace
 
@@ -62,17 +63,20 @@ void ChecksumParser::Line(std::string_view line)
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
     const std::string text = TextAsUtf8(line);
-    if (lines_ == 0 && text.starts_with(ReportStart))
+    if (lines_ == 0 && text.starts_with(ReportStart)) {
         report_ = true;
+        // "Ermittlung der XXH3-128 Hashwerte ...": its digests are of that one.
+        const std::string_view rest = std::string_view(text).substr(ReportStart.size());
+        if (const HashAlgorithm* algorithm = HashAlgorithmNamed(rest.substr(0, rest.find(ReportAlgorithmEnd))))
+            untagged_.byReport = algorithm->Id;
+    }
     if (report_ && ReportLine(text))
         return;
-    ChecksumLine read = ReadChecksumLine(text);
-    if (read.kind == LineKind::Entry && !read.tagged)
-        read.entry.algorithm = untagged_.Resolve(read.entry.digestLength);
+    ChecksumLine read = ReadChecksumLine(text, untagged_);
     // md5sum writes a name's bytes as they are; on a system that names files
     // by bytes, those name the file where one of them is there.
     if (read.kind == LineKind::Entry && bytesNameHeld_ && text != line) {
-        ChecksumLine bytes = ReadChecksumLine(line);
+        ChecksumLine bytes = ReadChecksumLine(line, untagged_);
         if (bytes.kind == LineKind::Entry && bytesNameHeld_(bytes.entry.name))
             read.entry.name = std::move(bytes.entry.name);
     }
@@ -166,7 +170,7 @@ ChecksumFileRead ReadChecksumFile(const std::string& utf8Name, HashAlgorithmId c
     read.open = file.Open(utf8Name);
     if (read.open != OpenResult::Opened)
         return read;
-    ChecksumParser parser({AlgorithmOfChecksumFileName(utf8Name), chosen});
+    ChecksumParser parser(UntaggedDigestsOfFile(utf8Name, chosen));
     parser.TakeBytesNames(ChecksumNamesBeside(utf8Name));
     read.complete = FeedChecksumFile(file, SystemFileRead, parser, [](std::uint64_t) { return true; });
     read.content = parser.Finish();

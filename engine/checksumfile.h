@@ -1,7 +1,8 @@
 #pragma once
 
-// Checksum files: every line of a file that md5sum, sha256sum, cksum -a or
-// this program's report wrote, read into entries to check. No Qt.
+// Checksum files: every line of a file that md5sum, sha256sum, cksum -a,
+// xxhsum, the SFV tools or this program's report wrote, read into entries to
+// check. No Qt.
 //
 // Lines end in LF or CR LF. A line that is not valid UTF-8 is read as
 // Windows-1252, unless its name's own bytes name a file beside it (see
@@ -38,7 +39,8 @@ struct ChecksumFileContent {
 // Reads a checksum file piece by piece, as it arrives.
 class ChecksumParser {
 public:
-    // `untagged` tells the algorithm of lines without a tag.
+    // `untagged` tells the algorithm of lines without a tag (checksumlines.h);
+    // this program's report names its own in its first line, which comes first.
     explicit ChecksumParser(UntaggedDigests untagged = {}) : untagged_(untagged) {}
     void Feed(std::string_view bytes);
     // The entries read since the last call (or the start), handed over so

@@ -1,9 +1,11 @@
 #include "checksumlines.h"
 
+#include "platform/pathparts.h"
 #include "support/qorfunk.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <vector>
 
@@ -51,6 +53,19 @@ bool Unescape(std::string_view escaped, std::string& name)
     return true;
 }
 
+// A file's name after its folders, and its extension: what follows the last
+// dot, none where the only dot begins the name (".b3").
+std::string_view BaseName(std::string_view utf8Name)
+{
+    return utf8Name.substr(utf8Name.find_last_of("/\\") + 1);
+}
+
+std::string_view ExtensionOf(std::string_view base)
+{
+    const std::size_t dot = base.rfind('.');
+    return dot == std::string_view::npos || dot == 0 ? std::string_view() : base.substr(dot + 1);
+}
+
 // No system names a file with a NUL byte or with nothing.
 bool UsableName(std::string_view name)
 {
@@ -92,15 +107,33 @@ bool ReadTagLine(std::string_view line, bool escaped, ChecksumEntry& entry)
 }
 
 // digest  name, digest *name
-bool ReadGnuLine(std::string_view line, bool escaped, ChecksumEntry& entry)
+bool ReadGnuLine(std::string_view line, bool escaped, const UntaggedDigests& untagged, ChecksumEntry& entry)
 {
     const std::size_t hex = HexRun(line);
     if (hex + 2 > line.size() || line[hex] != ' ' || (line[hex + 1] != ' ' && line[hex + 1] != '*'))
         return false;
     if (!ReadHexDigest(line.substr(0, hex), entry))
         return false;
-    entry.algorithm = AlgorithmOfDigestLength(entry.digestLength);
+    entry.algorithm = untagged.Resolve(entry.digestLength);
     return entry.algorithm != 0 && TakeName(line.substr(hex + 2), escaped, entry);
+}
+
+// name CRC (SFV): the CRC is the last word, after one blank or more. The
+// Windows tools that write these files separate folders with backslashes.
+bool ReadSfvLine(std::string_view line, ChecksumEntry& entry)
+{
+    line = line.substr(0, line.find_last_not_of(" \t") + 1);
+    const std::size_t blank = line.find_last_of(" \t");
+    if (blank == std::string_view::npos || line.size() - blank - 1 != 2 * DigestLengthOf(CRC32CatalogueId) ||
+        !ReadHexDigest(line.substr(blank + 1), entry))
+        return false;
+    const std::size_t nameEnd = line.find_last_not_of(" \t", blank);
+    if (nameEnd == std::string_view::npos)
+        return false;
+    entry.name.assign(line.substr(0, nameEnd + 1));
+    std::replace(entry.name.begin(), entry.name.end(), '\\', '/');
+    entry.algorithm = CRC32CatalogueId;
+    return UsableName(entry.name);
 }
 
 // Windows-1252's characters at 0x80 to 0x9F; its five unassigned codes keep
@@ -177,13 +210,9 @@ HashAlgorithmId AlgorithmOfDigestLength(std::size_t bytes)
 
 HashAlgorithmId AlgorithmOfChecksumFileName(std::string_view utf8Name)
 {
-    const std::size_t slash = utf8Name.find_last_of("/\\");
-    const std::string_view base = slash == std::string_view::npos ? utf8Name : utf8Name.substr(slash + 1);
-    const std::size_t dot = base.rfind('.');
-    if (dot != std::string_view::npos && dot > 0) {
-        if (const HashAlgorithm* algorithm = HashAlgorithmOfText(base.substr(dot + 1)))
-            return algorithm->Id;
-    }
+    const std::string_view base = BaseName(utf8Name);
+    if (const HashAlgorithm* algorithm = HashAlgorithmOfText(ExtensionOf(base)))
+        return algorithm->Id;
     constexpr std::string_view Sums = "SUMS";
     if (base.size() > Sums.size()) {
         const std::string_view end = base.substr(base.size() - Sums.size());
@@ -200,10 +229,19 @@ HashAlgorithmId AlgorithmOfChecksumFileName(std::string_view utf8Name)
 
 HashAlgorithmId UntaggedDigests::Resolve(std::size_t digestLength) const
 {
-    for (const HashAlgorithmId preferred : {byFileName, chosen})
+    for (const HashAlgorithmId preferred : {byReport, byFileName, chosen})
         if (preferred != 0 && DigestLengthOf(preferred) == digestLength)
             return preferred;
     return AlgorithmOfDigestLength(digestLength);
+}
+
+UntaggedDigests UntaggedDigestsOfFile(std::string_view utf8Name, HashAlgorithmId chosen)
+{
+    UntaggedDigests untagged{AlgorithmOfChecksumFileName(utf8Name), chosen};
+    // CRC32's files are SFV files, and only under that name: elsewhere a line
+    // "name CRC" is too loose a form to be taken for one.
+    untagged.sfv = SameIgnoringCase(ExtensionOf(BaseName(utf8Name)), HashAlgorithmOfId(CRC32CatalogueId)->Extension);
+    return untagged;
 }
 
 std::size_t DigestLengthOf(HashAlgorithmId algorithm)
@@ -222,6 +260,18 @@ HashAlgorithmId AlgorithmOfTag(std::string_view tag)
     return 0;
 }
 
+bool IsChecksumFileName(std::string_view path)
+{
+    const std::string_view name = FileNamePart(path);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string_view::npos && AlgorithmOfTag(name.substr(dot + 1)) != 0)
+        return true;
+    constexpr std::string_view Sums = "SUMS";
+    return name.size() >= Sums.size() &&
+           std::equal(Sums.begin(), Sums.end(), name.end() - Sums.size(),
+                      [](char a, char b) { return a == std::toupper(static_cast<unsigned char>(b)); });
+}
+
 bool ReadHexDigest(std::string_view hex, ChecksumEntry& entry)
 {
     if (hex.empty() || hex.size() % 2 != 0 || hex.size() / 2 > entry.digest.size() || HexRun(hex) != hex.size())
@@ -232,25 +282,27 @@ bool ReadHexDigest(std::string_view hex, ChecksumEntry& entry)
     return true;
 }
 
-ChecksumLine ReadChecksumLine(std::string_view line)
+ChecksumLine ReadChecksumLine(std::string_view line, const UntaggedDigests& untagged)
 {
     ChecksumLine result;
     // Blanks before the record are allowed, as GNU allows them.
     const std::size_t start = line.find_first_not_of(" \t");
-    if (start == std::string_view::npos || line[start] == '#') {
+    // SFV files comment with semicolons.
+    if (start == std::string_view::npos || line[start] == '#' || (untagged.sfv && line[start] == ';')) {
         result.kind = LineKind::Blank;
         return result;
     }
     line.remove_prefix(start);
+    if (untagged.sfv && ReadSfvLine(line, result.entry)) {
+        result.kind = LineKind::Entry;
+        return result;
+    }
+    result.entry = {};
     const bool escaped = line.front() == '\\';
     if (escaped)
         line.remove_prefix(1);
-    if (ReadTagLine(line, escaped, result.entry)) {
+    if (ReadTagLine(line, escaped, result.entry) || ReadGnuLine(line, escaped, untagged, result.entry))
         result.kind = LineKind::Entry;
-        result.tagged = true;
-    } else if (ReadGnuLine(line, escaped, result.entry)) {
-        result.kind = LineKind::Entry;
-    }
     else
         result.entry = {};
     return result;
@@ -260,15 +312,22 @@ std::string WriteChecksumLine(const ChecksumEntry& entry)
 {
     static constexpr char Digits[] = "0123456789abcdef";
     const bool escape = entry.name.find_first_of("\\\n\r") != std::string::npos;
+    // xxhsum takes the 16 digits of a GNU line for XXH64, not XXH3; it writes
+    // and reads XXH3 with its tag.
+    const HashAlgorithm* tagged = entry.algorithm == XXH3_64CatalogueId ? HashAlgorithmOfId(entry.algorithm) : nullptr;
+    std::string hex;
+    for (std::size_t i = 0; i < entry.digestLength; ++i) {
+        hex += Digits[entry.digest[i] >> 4];
+        hex += Digits[entry.digest[i] & 15];
+    }
     std::string line;
-    line.reserve(entry.digestLength * 2 + entry.name.size() + 4);
+    line.reserve(hex.size() + entry.name.size() + 16);
     if (escape)
         line += '\\';
-    for (std::size_t i = 0; i < entry.digestLength; ++i) {
-        line += Digits[entry.digest[i] >> 4];
-        line += Digits[entry.digest[i] & 15];
-    }
-    line += "  ";
+    if (tagged)
+        line.append(tagged->Tag).append(" (");
+    else
+        line.append(hex).append("  ");
     for (const char c : entry.name) {
         switch (escape ? c : '\0') {
         case '\\': line += "\\\\"; break;
@@ -277,6 +336,8 @@ std::string WriteChecksumLine(const ChecksumEntry& entry)
         default: line += c; break;
         }
     }
+    if (tagged)
+        line.append(") = ").append(hex);
     line += '\n';
     return line;
 }

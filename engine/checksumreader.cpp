@@ -1,22 +1,13 @@
 #include "checksumreader.h"
 
+#include "servicethread.h"
+
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <iterator>
 #include <mutex>
-#include <thread>
 #include <utility>
-
-namespace {
-
-// How long the destructor lets a stopped read's thread end before it leaves
-// it behind: far more than parsing one piece takes, short enough that
-// closing the window never seems to hang.
-constexpr std::chrono::milliseconds EndGrace{500};
-
-} // namespace
 
 // What the reader's thread and the owner's thread share. The thread holds it
 // through a shared_ptr, so a thread left behind in a hanging read still has
@@ -82,7 +73,7 @@ bool ChecksumFileReader::State::Hand(std::vector<ChecksumEntry> entries, std::ui
 void ChecksumFileReader::State::Run()
 {
     ChecksumReadEnd outcome;
-    ChecksumParser parser({AlgorithmOfChecksumFileName(name), chosen});
+    ChecksumParser parser(UntaggedDigestsOfFile(name, chosen));
     parser.TakeBytesNames(ChecksumNamesBeside(name));
     {
         DigestFile file;
@@ -149,10 +140,7 @@ void ChecksumFileReader::Release(bool waitBriefly)
             state_->changed.wait_for(guard, EndGrace, [this] { return state_->ended; });
         ended = state_->ended;
     }
-    if (ended)
-        state_->thread.join();
-    else
-        state_->thread.detach();
+    ReleaseThread(state_->thread, ended);
     state_.reset();
 }
 

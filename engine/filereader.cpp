@@ -1,7 +1,6 @@
 #include "filereader.h"
 
 #include "job.h"
-#include "lanechoice.h"
 
 #include "platform/fileaccess.h"
 
@@ -219,7 +218,7 @@ bool ReadInLanes(EngineJob& job, BatchChannel& channel, Filler& filler, std::siz
         const auto active = static_cast<std::size_t>(std::count_if(open.begin(), open.end(), [](const auto& f) {
             return f != nullptr;
         }));
-        if (listTaken && active < EngineLeastLanesWorthARun(job.algorithm->Id)) {
+        if (listTaken && active < job.leastLanesWorthARun) {
             batch->laneBytes = 0;
             if (batch->pieces.empty())
                 channel.GiveBack(batch);

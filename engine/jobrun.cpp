@@ -4,7 +4,6 @@
 #include "digester.h"
 #include "filereader.h"
 #include "job.h"
-#include "lanechoice.h"
 
 #include "platform/fileaccess.h"
 
@@ -41,8 +40,8 @@ std::size_t WorkerCount(const EngineJob& job)
 {
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     std::size_t wanted = job.files.size();
-    if (EngineLaneCount(job.algorithm->Id) > 1) {
-        const std::size_t half = std::max<std::size_t>(EngineLaneGroupWidth(job.algorithm->Id) / 2, 1);
+    if (job.laneCount > 1) {
+        const std::size_t half = std::max<std::size_t>(job.laneGroupWidth / 2, 1);
         wanted = (wanted + half - 1) / half;
     }
     return std::clamp<std::size_t>(wanted, 1, cores);
@@ -55,12 +54,12 @@ std::size_t WorkerCount(const EngineJob& job)
 // few files are there for lanes to pay.
 std::size_t LanesPerWorker(const EngineJob& job, std::size_t workers, std::size_t batchSize)
 {
-    const std::size_t laneCount = EngineLaneCount(job.algorithm->Id);
+    const std::size_t laneCount = job.laneCount;
     if (laneCount == 0)
         return 0;
     const std::size_t share = (job.files.size() + workers - 1) / workers;
     const std::size_t lanes = std::min({laneCount, share, batchSize / LaneSlotUnit});
-    return lanes >= EngineLeastLanesWorthARun(job.algorithm->Id) ? lanes : 0;
+    return lanes >= job.leastLanesWorthARun ? lanes : 0;
 }
 
 // Every file no thread has taken yet, reported with `outcome`.

@@ -2,7 +2,10 @@
 
 #include "blake2b.h"
 #include "blake3.h"
+#include "catalogue.h"
+#include "crc32.h"
 #include "sha3.h"
+#include "xxh3.h"
 
 void ChooseBlockFunctions(BlockFunctions choice)
 {
@@ -14,6 +17,8 @@ void ChooseBlockFunctions(BlockFunctions choice)
     ChooseBLAKE2bBlockFunction(choice);
     ChooseBLAKE3LaneFunctions(choice);
     ChooseSHA3BlockFunction(choice);
+    ChooseCRC32Function(choice);
+    ChooseXXH3Function(choice);
 }
 
 const char* BlockFunctionName(HashAlgorithmId id)
@@ -38,6 +43,11 @@ const char* BlockFunctionName(HashAlgorithmId id)
     case SHA3_384AlgorithmId:
     case SHA3_512AlgorithmId:
         return SHA3BlockFunctionName();
+    case CRC32CatalogueId:
+        return CRC32FunctionName();
+    case XXH3_64CatalogueId:
+    case XXH3_128CatalogueId:
+        return XXH3FunctionName();
     default:
         return "";
     }

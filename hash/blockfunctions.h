@@ -31,7 +31,7 @@
 // instructions it allows that this processor runs.
 enum class BlockFunctions {
     Portable, // the portable function for every algorithm
-    SSSE3,    // SSE2, SSSE3 and SSE4.1
+    SSSE3,    // SSE2, SSSE3, SSE4.1 and PCLMULQDQ
     AVX2,     // also AVX2 and BMI2
     AVX512,   // also AVX-512; everything but the SHA instructions
     Fastest,  // everything this processor runs
@@ -44,13 +44,14 @@ inline constexpr BlockFunctions EveryBlockFunctionChoice[] = {
     BlockFunctions::Fastest,
 };
 
-// Sets the block function of every algorithm, and the MD5 and SHA-256 lane
-// functions.
+// Sets the block function of every algorithm, the MD5 and SHA-256 lane
+// functions and those of CRC-32 and XXH3.
 void ChooseBlockFunctions(BlockFunctions choice);
 
 // The name of the block function algorithm `id` (a catalogue id) compresses
-// with now: "portable", "SSSE3", "AVX2", "AVX-512", "SHA-NI", ...; an empty
-// text for an id without algorithm.
+// with now: "portable", "SSSE3", "AVX2", "AVX-512", "SHA-NI", ..., and for
+// CRC32 and XXH3 their functions' names (crc32.h, xxh3.h); an empty text for
+// an id without algorithm.
 const char* BlockFunctionName(HashAlgorithmId id);
 
 // A unit's block function: what compresses, and its name.

@@ -61,6 +61,16 @@ void SHA256BlocksSsse3(DigestContext& context, const std::uint8_t* blocks, std::
 extern const MD5LaneKernel MD5LanesSse2;
 extern const SHA256LaneKernel SHA256LanesSse2;
 
+// Carry-less multiplication with SSE4.1: CRC32Pclmul may run.
+bool ProcessorHasPclmul();
+
+// CRC-32 register runs (crc32.h) that fold with carry-less products.
+std::uint32_t CRC32Pclmul(std::uint32_t reg, const std::uint8_t* data, std::size_t length);
+
+// XXH3 stripe runs (xxh3.h) on two, four and eight 64-bit lanes.
+void XXH3StripesSse2(std::uint64_t* accumulators, const std::uint8_t* input, std::size_t stripes,
+                     std::uint32_t& stripeInBlock);
+
 // SSE4.1 (with SSSE3, which every processor that has it also has):
 // BLAKE3LanesSse41 may run.
 bool ProcessorHasSse41();
@@ -85,6 +95,8 @@ extern const BLAKE3LaneFunction BLAKE3LanesAvx2;
 void KeccakPermuteBmi(std::uint64_t lanes[25]);
 extern const MD5LaneKernel MD5LanesAvx2;
 extern const SHA256LaneKernel SHA256LanesAvx2;
+void XXH3StripesAvx2(std::uint64_t* accumulators, const std::uint8_t* input, std::size_t stripes,
+                     std::uint32_t& stripeInBlock);
 
 #endif
 
@@ -103,5 +115,13 @@ extern const BLAKE3LaneFunction BLAKE3LanesAvx512;
 bool ProcessorHasAvx512VL();
 
 void BLAKE2bCompressAvx512(std::uint64_t h[8], const std::uint8_t* block, const std::uint64_t t[2], bool last);
+
+// Carry-less multiplication of 512-bit registers, with AVX-512 F and BW:
+// CRC32Vpclmul may run.
+bool ProcessorHasVpclmul();
+
+std::uint32_t CRC32Vpclmul(std::uint32_t reg, const std::uint8_t* data, std::size_t length);
+void XXH3StripesAvx512(std::uint64_t* accumulators, const std::uint8_t* input, std::size_t stripes,
+                       std::uint32_t& stripeInBlock);
 
 #endif

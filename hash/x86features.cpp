@@ -24,6 +24,11 @@ bool ProcessorHasSsse3()
     return __builtin_cpu_supports("ssse3");
 }
 
+bool ProcessorHasPclmul()
+{
+    return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+}
+
 bool ProcessorHasSse41()
 {
     return __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("ssse3");
@@ -69,6 +74,15 @@ bool ProcessorHasAvx2()
 bool ProcessorHasAvx512()
 {
     return __builtin_cpu_supports("avx512f") && SystemSavesState(Avx512State);
+}
+
+bool ProcessorHasVpclmul()
+{
+    // CPUID leaf 7 reports VPCLMULQDQ in ECX bit 10; not every compiler's
+    // feature check knows its name.
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    const bool vpclmul = __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ecx & (1u << 10)) != 0;
+    return vpclmul && ProcessorHasPclmul() && __builtin_cpu_supports("avx512bw") && ProcessorHasAvx512();
 }
 
 bool ProcessorHasAvx512VL()

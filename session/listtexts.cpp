@@ -1,6 +1,7 @@
 #include "listtexts.h"
 
 #include "engine/checksumlines.h"
+#include "engine/sfvfile.h"
 #include "hash/catalogue.h"
 #include "platform/pathparts.h"
 #include "support/qorfunk.h"
@@ -21,10 +22,14 @@ constexpr std::size_t DigestColumnWidth = 45;
 // The result column of a report after a check: "nicht lesbar" and a gap.
 constexpr std::uint8_t ResultColumnWidth = 14;
 
+// The catalogue's name of `id`, whether or not its unit was started: the
+// texts name the digests the rows hold.
 std::string_view AlgorithmNameOf(HashAlgorithmId id)
 {
-    const HashAlgorithm* algorithm = HashAlgorithmOfId(id);
-    return algorithm == nullptr ? std::string_view() : algorithm->Name;
+    for (const HashAlgorithm& algorithm : HashCatalogue())
+        if (algorithm.Id == id)
+            return algorithm.Name;
+    return {};
 }
 
 std::string Counted(std::size_t count, std::string_view one, std::string_view many)
@@ -184,24 +189,45 @@ std::string ReportText(const ListSession& session, DigestStyle style, DayNumber 
     return text;
 }
 
-std::string ChecksumFileText(const ListSession& session, std::string_view checksumFileName)
+namespace {
+
+// The lines of a checksum file named `checksumFileName`: every row with a
+// digest, names below the file's folder relative to it, so the file checks
+// the same wherever the folder is taken.
+std::vector<ChecksumEntry> ChecksumFileEntries(const ListSession& session, std::string_view checksumFileName)
 {
-    // Names below the checksum file's folder are written relative to it, so
-    // the file checks the same wherever the folder is taken.
     const std::size_t slash =
         checksumFileName.find_last_of(NativePathRules == PathRules::Windows ? std::string_view("\\/") : "/");
     const std::string_view folder =
         slash == std::string_view::npos ? std::string_view() : checksumFileName.substr(0, slash + 1);
-    std::string text;
+    std::vector<ChecksumEntry> entries;
     for (std::size_t row = 0; row < session.RowCount(); ++row) {
         if (!session.HasDigest(row))
             continue;
         std::string_view path = session.Path(row);
         if (!folder.empty() && path.starts_with(folder))
             path.remove_prefix(folder.size());
-        text += WriteChecksumLine(LineOf(session, row, path));
+        entries.push_back(LineOf(session, row, path));
     }
+    return entries;
+}
+
+} // namespace
+
+std::string ChecksumFileText(const ListSession& session, std::string_view checksumFileName)
+{
+    std::string text;
+    for (const ChecksumEntry& entry : ChecksumFileEntries(session, checksumFileName))
+        text += WriteChecksumLine(entry);
     return text;
+}
+
+std::string SfvFileText(const ListSession& session, std::string_view checksumFileName, DayNumber day,
+                        std::int32_t secondsOfDay)
+{
+    return WriteSfvFile(ChecksumFileEntries(session, checksumFileName), "MD5 Hashwerte berechnen",
+                        DateText(day).str() + " " + TimeText(secondsOfDay).str())
+        .text;
 }
 
 std::string ClipboardLines(const ListSession& session, std::span<const std::size_t> rows)

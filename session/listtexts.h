@@ -64,6 +64,12 @@ std::string ReportText(const ListSession& session, DigestStyle style, DayNumber 
 // `checksumFileName` relative to it, every other name whole.
 std::string ChecksumFileText(const ListSession& session, std::string_view checksumFileName);
 
+// The SFV file of the rows' CRC32 digests, as the Windows tools write it
+// (names as ChecksumFileText gives them), its header naming the program and
+// the moment of `day` and `secondsOfDay`.
+std::string SfvFileText(const ListSession& session, std::string_view checksumFileName, DayNumber day,
+                        std::int32_t secondsOfDay);
+
 // Ctrl+C: `rows`' checksum lines under their shown names, in the order
 // given; rows without a digest have none (md5sum -c would take the line for a
 // malformed one). Empty when none has a digest.

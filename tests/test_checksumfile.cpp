@@ -6,6 +6,9 @@
 #include "hash/blake3.h"
 #include "hash/sha3.h"
 
+#include "hash/catalogue.h"
+#include "hash/hashunits.h"
+#include "oracle.h"
 #include "support/qorfunk.h"
 #include "temp_folder.h"
 
@@ -18,6 +21,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -72,6 +76,18 @@ TEST(ParseChecksumText, ReadsTheProgramsOwnReport)
     const ChecksumFileContent second = ParseChecksumText(checked);
     ASSERT_EQ(Names(second), std::vector<std::string>{"a"});
     EXPECT_EQ(second.entries[0].algorithm, SHA256AlgorithmId);
+
+    // The first line names the algorithm of its digests, before any other
+    // of their length, the file's name's too.
+    const std::string xxh128 = "Ermittlung der XXH3-128 Hashwerte    15.12.2026   22:50:00 Uhr.\r\n"
+                               "MD5 Hashwerte berechnen - Morvelan, Dezember 2026\r\n"
+                               "  \r\n"
+                               "Hashwerte                                    Dateiname\r\n"
+                               "  \r\n"
+                               "06b05ab6733a618578af5f94892f3950             a\r\n";
+    const ChecksumFileContent third = ParseChecksumText(xxh128, UntaggedDigestsOfFile("report.md5", MD5AlgorithmId));
+    ASSERT_EQ(Names(third), std::vector<std::string>{"a"});
+    EXPECT_EQ(third.entries[0].algorithm, XXH3_128CatalogueId);
 }
 
 // The report shows a name with escapes (a control, a byte that is no UTF-8,
@@ -286,6 +302,58 @@ TEST_F(ChecksumFileTest, RealToolsAcceptWhatIsWritten)
         for (std::size_t at = output.find(": OK\n"); at != std::string::npos; at = output.find(": OK\n", at + 1))
             ++oks;
         EXPECT_EQ(oks, names.size()) << output;
+    }
+}
+
+// The digest of `content` by the catalogue's `id`, as an entry for `name`.
+ChecksumEntry EntryOf(HashAlgorithmId id, const std::string& name, std::string_view content)
+{
+    const HashAlgorithm& algorithm = *HashAlgorithmOfId(id);
+    HashState state;
+    algorithm.Start(state);
+    algorithm.Add(state, content.data(), content.size());
+    ChecksumEntry entry;
+    algorithm.Finish(state, entry.digest);
+    entry.digestLength = algorithm.DigestLength;
+    entry.algorithm = id;
+    entry.name = name;
+    return entry;
+}
+
+// xxhsum's files, its XXH3 tag lines and its XXH128 GNU lines (32 digits,
+// which only the .xxh128 name tells from MD5), read whole; and what the
+// writer writes for both, xxhsum -c accepts.
+TEST_F(ChecksumFileTest, XxhsumFilesBothWays)
+{
+    const char* xxhsum = "/usr/bin/xxhsum";
+    if (!OracleToolExists(xxhsum))
+        GTEST_SKIP() << xxhsum << " is not here to compare with";
+    StartHashUnits();
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"a b", "abc"}, {"ümlaut", "x"}, {"leer", ""}, {"lang", std::string(5000, 'y')}};
+    std::string names;
+    for (const auto& [name, content] : files) {
+        WriteOracleInput(dir_ / PathOfUtf8(name), content);
+        names += " '" + name + "'";
+    }
+    for (const auto& [option, id, extension] :
+         {std::tuple{"-H3", XXH3_64CatalogueId, "xxh3"}, std::tuple{"-H2", XXH3_128CatalogueId, "xxh128"}}) {
+        SCOPED_TRACE(extension);
+        const std::string theirs = std::string("theirs.") + extension;
+        ASSERT_TRUE(OracleOutput("cd '" + Utf8(dir_) + "' && " + xxhsum + " " + option + names + " > " + theirs));
+        const ChecksumFileRead read = ReadChecksumFile(Utf8(dir_ / theirs));
+        EXPECT_EQ(read.content.notUnderstood, 0u);
+        ASSERT_EQ(read.content.entries.size(), files.size());
+        std::string ours;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const ChecksumEntry expected = EntryOf(id, files[i].first, files[i].second);
+            EXPECT_EQ(read.content.entries[i], expected);
+            ours += WriteChecksumLine(expected);
+        }
+        const std::string oursName = std::string("ours.") + extension;
+        WriteOracleInput(dir_ / oursName, ours);
+        EXPECT_TRUE(OracleOutput("cd '" + Utf8(dir_) + "' && " + xxhsum + " -c " + oursName + " >/dev/null 2>&1"))
+            << ours;
     }
 }
 #endif

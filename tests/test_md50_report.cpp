@@ -12,7 +12,7 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <set>
 
@@ -167,7 +167,7 @@ TEST_F(ReportTest, LongNamesAreWrittenWholeAndShownWholeOnDemand)
     const auto lines = Lines(Read("out.txt"));
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[5], AbcDigest + std::string(13, ' ') + longer);
-    EXPECT_EQ(Get<QTableWidget>("Liste")->item(0, 0)->toolTip().toStdString(), longer);
+    EXPECT_EQ(CellData(Get<QTableView>("Liste"), 0, 0, Qt::ToolTipRole).toString().toStdString(), longer);
 }
 
 // Names are written as the file system spells them (UTF-8 here), whole.

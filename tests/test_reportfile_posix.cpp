@@ -1,7 +1,7 @@
 // Saving the result file over what lies under the chosen name: links, special
 // files, other users' files, read-only files and folders, hard links.
 
-#include "app/reportfile.h"
+#include "platform/reportfile.h"
 
 #include <gtest/gtest.h>
 
