@@ -99,7 +99,7 @@ FUZZ_TARGETS := fuzz_text_helpers fuzz_shorttext fuzz_group_digest fuzz_pad_numb
 
 fuzz:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"
-	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || \
+	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || { \
 	    CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	        -DMD5_FUZZ=ON -DMD5_SANITIZE=ON -DMD5_BUILD_TESTS=OFF -DMD5_BUILD_BENCH=OFF; }
 	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
