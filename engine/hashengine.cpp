@@ -45,6 +45,7 @@ void HashEngine::Start(std::vector<std::string> files, HashAlgorithmId algorithm
     Stop();
     const HashDescriptor* descriptor = algorithm < HashRegistry.size() ? HashRegistry[algorithm] : nullptr;
     auto next = std::make_shared<Job>(std::move(files), descriptor, std::move(callbacks), CurrentEngineHooks());
+    next->workerLimit = workerLimit;
     next->thread = std::thread(RunJob, next);
     job = std::move(next);
 }

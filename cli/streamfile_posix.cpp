@@ -1,0 +1,36 @@
+#include "streamfile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+StreamFile::~StreamFile()
+{
+    if (open_)
+        ::close(handle_);
+}
+
+bool StreamFile::Open(const std::string& utf8Name)
+{
+    do
+        handle_ = ::open(utf8Name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    while (handle_ < 0 && errno == EINTR);
+    open_ = handle_ >= 0;
+    if (!open_)
+        error_ = std::strerror(errno);
+    return open_;
+}
+
+std::int64_t StreamFile::Read(void* buffer, std::size_t count)
+{
+    for (;;) {
+        const ssize_t got = ::read(handle_, buffer, count);
+        if (got >= 0)
+            return got;
+        if (errno != EINTR) {
+            error_ = std::strerror(errno);
+            return -1;
+        }
+    }
+}
