@@ -5,6 +5,7 @@
 #include "orderedresults.h"
 #include "resultlines.h"
 #include "streamdigest.h"
+#include "streamfile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -108,7 +109,8 @@ int FileCheck::Run(const std::string& name)
             group->algorithm = HashAlgorithmOfId(item.entry.algorithm);
         }
         places.emplace_back(group.get(), group->names.size());
-        group->names.push_back(item.entry.name == "-" ? std::string() : item.entry.name);
+        const bool here = item.entry.name == "-" || IsStreamOnly(item.entry.name);
+        group->names.push_back(here ? std::string() : item.entry.name);
     }
     for (auto& [id, group] : groups) {
         group->engine.LimitWorkers(options_.jobs);
@@ -116,6 +118,8 @@ int FileCheck::Run(const std::string& name)
     }
 
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (stop_.load())
+            return StoppedStatus;
         BadLinesBefore(entries[i].line);
         AlgorithmGroup& group = *places[i].first;
         std::optional<FileResult> result;

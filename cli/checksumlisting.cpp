@@ -7,7 +7,8 @@
 void ChecksumListingReader::Feed(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const std::size_t end = bytes.find('\n');
+        // md5sum -z writes lines that end in NUL: they are lines here too.
+        const std::size_t end = bytes.find_first_of(std::string_view("\n\0", 2));
         const std::string_view piece = bytes.substr(0, end);
         if (!overlong_) {
             if (pending_.size() + piece.size() > LongestChecksumLine) {
@@ -84,8 +85,9 @@ ChecksumListing ReadChecksumListing(const std::string& name, Console& console, c
         const std::int64_t got =
             standardInput ? console.In(buffer.data(), buffer.size()) : file.Read(buffer.data(), buffer.size());
         if (got < 0) {
+            // md5sum's words for a file that opened but could not be read.
             failed.opened = true;
-            failed.error = standardInput ? console.InError() : file.Error();
+            failed.error = "read error";
             return failed;
         }
         if (got == 0)

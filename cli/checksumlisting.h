@@ -28,7 +28,7 @@ struct ChecksumListing {
     std::vector<std::size_t> badLines; // in order
 };
 
-// Splits bytes into lines and reads each; a line longer than
+// Splits bytes into lines (ending in LF, or NUL as md5sum -z ends them) and reads each; a line longer than
 // LongestChecksumLine is counted as not understood without being held.
 class ChecksumListingReader {
 public:

@@ -4,6 +4,7 @@
 #include "orderedresults.h"
 #include "resultlines.h"
 #include "streamdigest.h"
+#include "streamfile.h"
 
 #include "engine/filegathering.h"
 
@@ -15,22 +16,34 @@ namespace {
 // line and at Ctrl+C again.
 constexpr std::chrono::milliseconds Turn{100};
 
-std::vector<std::string> FileNames(const CliOptions& options)
+struct FileNames {
+    std::vector<std::string> names; // as written: a walk's with "/" between the parts
+    std::vector<std::string> paths; // as opened
+    std::vector<bool> walked;       // found below a folder: a plain file
+};
+
+FileNames Names(const CliOptions& options)
 {
-    std::vector<std::string> items = options.operands;
-    if (items.empty())
-        items.push_back("-");
-    if (!options.recursive)
-        return items;
-    std::vector<std::string> files;
+    FileNames files;
+    files.names = options.operands;
+    if (files.names.empty())
+        files.names.push_back("-");
+    if (!options.recursive) {
+        files.paths = files.names;
+        files.walked.assign(files.names.size(), false);
+        return files;
+    }
+    const std::vector<std::string> items = std::move(files.names);
+    files.names.clear();
     const std::atomic<bool> never{false};
     for (const std::string& item : items) {
-        if (item == "-") {
-            files.push_back(item);
-            continue;
+        const bool separated = !item.empty() && (item.back() == '/' || item.back() == '\\');
+        for (GatheredFile& file : GatherFiles({item}, never)) {
+            const bool walked = file.path != item;
+            files.walked.push_back(walked);
+            files.names.push_back(walked ? item + (separated ? "" : "/") + file.name : item);
+            files.paths.push_back(std::move(file.path));
         }
-        for (GatheredFile& file : GatherFiles({item}, never))
-            files.push_back(std::move(file.path));
     }
     return files;
 }
@@ -40,13 +53,15 @@ std::vector<std::string> FileNames(const CliOptions& options)
 int DigestCommand(const CliOptions& options, Console& console, CommandOutput& output, const std::atomic<bool>& stop)
 {
     const HashAlgorithm& algorithm = options.algorithm ? *options.algorithm : *HashAlgorithmOfId(MD5AlgorithmId);
-    const std::vector<std::string> names = FileNames(options);
-    // Standard input is read here, in its turn; the engine is given a name
-    // that no file has in its place.
-    std::vector<std::string> engineNames = names;
-    for (std::string& name : engineNames)
-        if (name == "-")
-            name.clear();
+    const FileNames files = Names(options);
+    const std::vector<std::string>& names = files.names;
+    // Standard input and FIFOs are read here, in their turn; the engine is
+    // given a name that no file has in their place. The files a walk found
+    // are plain files.
+    std::vector<std::string> engineNames = files.paths;
+    for (std::size_t i = 0; i < engineNames.size(); ++i)
+        if (!files.walked[i] && (engineNames[i] == "-" || IsStreamOnly(engineNames[i])))
+            engineNames[i].clear();
 
     OrderedResults results;
     HashEngine engine;
@@ -56,6 +71,8 @@ int DigestCommand(const CliOptions& options, Console& console, CommandOutput& ou
     const LineForm form{options.tag, options.binary, options.zero};
     int status = 0;
     for (std::size_t index = 0; index < names.size(); ++index) {
+        if (stop.load())
+            return StoppedStatus;
         std::optional<FileResult> result;
         while (!(result = results.Take(index, Turn))) {
             if (stop.load())
@@ -72,7 +89,7 @@ int DigestCommand(const CliOptions& options, Console& console, CommandOutput& ou
             // not read is tried once more to learn why.
             output.Flush();
             const StreamDigest read = name == "-" ? DigestStandardInput(algorithm, console, stop)
-                                                  : DigestNamedStream(algorithm, name, stop);
+                                                  : DigestNamedStream(algorithm, files.paths[index], stop);
             if (stop.load())
                 return StoppedStatus;
             if (read.digested) {

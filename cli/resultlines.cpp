@@ -60,7 +60,9 @@ std::string DigestLine(const HashAlgorithm& algorithm, const DigestBuffer& diges
 std::string CheckLine(std::string_view name, std::string_view verdict)
 {
     std::string line;
-    if (NeedsEscape(name)) {
+    // md5sum -c escapes only a name with a newline, the one that would
+    // break its line.
+    if (name.find('\n') != std::string_view::npos) {
         line += '\\';
         line += Escaped(name);
     } else {

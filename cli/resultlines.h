@@ -20,5 +20,6 @@ struct LineForm {
 std::string DigestLine(const HashAlgorithm& algorithm, const DigestBuffer& digest, std::string_view name,
                        const LineForm& form);
 
-// "name: OK" and the like; `verdict` without the colon.
+// "name: OK" and the like; `verdict` without the colon. Only a name with a
+// newline is escaped here (and its line begun with a backslash).
 std::string CheckLine(std::string_view name, std::string_view verdict);

@@ -35,3 +35,9 @@ private:
     bool open_ = false;
     std::string error_;
 };
+
+// Whether `utf8Name` is there and neither a plain file nor a folder (a FIFO,
+// a device, a socket): such a name is only ever read here, since even a look
+// into a FIFO by the engine would take the place of the reader its writer
+// waits for.
+bool IsStreamOnly(const std::string& utf8Name);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 StreamFile::~StreamFile()
@@ -33,4 +34,10 @@ std::int64_t StreamFile::Read(void* buffer, std::size_t count)
             return -1;
         }
     }
+}
+
+bool IsStreamOnly(const std::string& utf8Name)
+{
+    struct stat facts;
+    return ::stat(utf8Name.c_str(), &facts) == 0 && !S_ISREG(facts.st_mode) && !S_ISDIR(facts.st_mode);
 }

@@ -69,3 +69,10 @@ std::int64_t StreamFile::Read(void* buffer, std::size_t count)
     error_ = ErrorText(error, false);
     return -1;
 }
+
+// Windows names no FIFO in the file system; its pipes and consoles are opened
+// by names the engine turns away without waiting on them.
+bool IsStreamOnly(const std::string&)
+{
+    return false;
+}

@@ -1,0 +1,253 @@
+// hashwerte run in the test's own process, on every system (under Wine for
+// Windows): the bytes of both streams and the exit status for a table of
+// command lines, written out as md5sum writes them. check_hashwerte.sh
+// compares the real program with md5sum itself.
+
+#include "cli/hashwerte.h"
+#include "cli/progressline.h"
+
+#include "hash/hashunits.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TextConsole : public Console {
+public:
+    explicit TextConsole(std::string input = {}, std::size_t outLimit = std::string::npos)
+        : input_(std::move(input)), outLimit_(outLimit)
+    {
+    }
+    bool Out(std::string_view bytes) override
+    {
+        ++writes;
+        if (out.size() + bytes.size() > outLimit_)
+            return false;
+        out += bytes;
+        return true;
+    }
+    void Err(std::string_view bytes) override { err += bytes; }
+    bool ErrIsTerminal() const override { return false; }
+    std::int64_t In(void* buffer, std::size_t count) override
+    {
+        const std::size_t n = std::min(count, input_.size() - taken_);
+        std::memcpy(buffer, input_.data() + taken_, n);
+        taken_ += n;
+        return static_cast<std::int64_t>(n);
+    }
+    std::string InError() const override { return {}; }
+
+    std::string out;
+    std::string err;
+    std::size_t writes = 0;
+
+private:
+    std::string input_;
+    std::size_t taken_ = 0;
+    std::size_t outLimit_;
+};
+
+constexpr const char* AbcMD5 = "900150983cd24fb0d6963f7d28e17f72";
+constexpr const char* EmptyMD5 = "d41d8cd98f00b204e9800998ecf8427e";
+constexpr const char* AbcSHA256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+constexpr const char* AbcSHA1 = "a9993e364706816aba3e25717850c26c9cd0d89d";
+
+class HashwerteTest : public TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        StartHashUnits();
+        previous_ = fs::current_path();
+        fs::current_path(dir_);
+        Write("abc", "abc");
+        Write("empty", "");
+        Write("back\\slash", "abc");
+        fs::create_directories("folder/sub");
+        fs::create_directories("folder/.hidden");
+        Write("folder/z", "abc");
+        Write("folder/sub/y", "");
+        Write("folder/.hidden/x", "abc");
+    }
+    void TearDown() override
+    {
+        fs::current_path(previous_);
+        TempFolderTest::TearDown();
+    }
+    static void Write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(PathOfUtf8(name), std::ios::binary) << bytes;
+    }
+
+    fs::path previous_;
+};
+
+struct Case {
+    std::vector<std::string> arguments;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+std::string S(const char* a, const char* b = "", const char* c = "", const char* d = "")
+{
+    return std::string(a) + b + c + d;
+}
+
+const std::string Try = "Try 'hashwerte --help' for more information.\n";
+
+TEST_F(HashwerteTest, WritesWhatMd5sumWrites)
+{
+    const std::string z(1, '\0');
+    const Case cases[] = {
+        {{"abc", "empty"}, S(AbcMD5, "  abc\n", EmptyMD5, "  empty\n"), "", 0},
+        {{"-b", "abc"}, S(AbcMD5, " *abc\n"), "", 0},
+        {{"-bt", "abc"}, S(AbcMD5, "  abc\n"), "", 0},
+        {{"--tag", "abc"}, S("MD5 (abc) = ", AbcMD5, "\n"), "", 0},
+        {{"-a", "SHA-256", "abc"}, S(AbcSHA256, "  abc\n"), "", 0},
+        {{"--algorithm=sha256", "abc"}, S(AbcSHA256, "  abc\n"), "", 0},
+        {{"-asha1", "--tag", "abc"}, S("SHA1 (abc) = ", AbcSHA1, "\n"), "", 0},
+        {{"--alg", "Sha1", "abc"}, S(AbcSHA1, "  abc\n"), "", 0},
+        {{"back\\slash"}, S("\\", AbcMD5, "  back\\\\slash\n"), "", 0},
+        {{"--tag", "back\\slash"}, S("\\MD5 (back\\\\slash) = ", AbcMD5, "\n"), "", 0},
+        {{"-z", "back\\slash", "abc"}, S(AbcMD5, "  back\\slash") + z + AbcMD5 + "  abc" + z, "", 0},
+        {{"--", "-b"}, "", "hashwerte: -b: No such file or directory\n", 1},
+        {{"abc", "missing", "folder", "empty"}, S(AbcMD5, "  abc\n", EmptyMD5, "  empty\n"),
+         "hashwerte: missing: No such file or directory\nhashwerte: folder: Is a directory\n", 1},
+        {{"a b"}, "", "hashwerte: 'a b': No such file or directory\n", 1},
+        {{"-r", "folder", "abc"},
+         S(AbcMD5, "  folder/.hidden/x\n", EmptyMD5, "  folder/sub/y\n") + AbcMD5 + "  folder/z\n" + AbcMD5 + "  abc\n",
+         "", 0},
+        {{"-x"}, "", "hashwerte: invalid option -- 'x'\n" + Try, 1},
+        {{"--nosuch"}, "", "hashwerte: unrecognized option '--nosuch'\n" + Try, 1},
+        {{"--s"}, "", "hashwerte: option '--s' is ambiguous; possibilities: '--status' '--strict'\n" + Try, 1},
+        {{"--tag=1"}, "", "hashwerte: option '--tag' doesn't allow an argument\n" + Try, 1},
+        {{"-a"}, "", "hashwerte: option requires an argument -- 'a'\n" + Try, 1},
+        {{"-a", "md4", "abc"}, "", "hashwerte: invalid argument 'md4' for '--algorithm'\n" + Try, 1},
+        {{"-j", "0", "abc"}, "", "hashwerte: invalid number of jobs: '0'\n" + Try, 1},
+        {{"--tag", "-t", "abc"}, "", "hashwerte: --tag does not support --text mode\n" + Try, 1},
+        {{"--quiet", "abc"}, "", "hashwerte: the --quiet option is meaningful only when verifying checksums\n" + Try, 1},
+        {{"-c", "-z"}, "", "hashwerte: the --zero option is not supported when verifying checksums\n" + Try, 1},
+        {{"-c", "--tag"}, "", "hashwerte: the --tag option is meaningless when verifying checksums\n" + Try, 1},
+        {{"-c", "-b"}, "", "hashwerte: the --binary and --text options are meaningless when verifying checksums\n" + Try, 1},
+    };
+    for (const Case& c : cases) {
+        TextConsole console;
+        const std::atomic<bool> stop{false};
+        const int status = RunHashwerte(c.arguments, console, stop);
+        const std::string shown = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(console.out, c.out) << shown;
+        EXPECT_EQ(console.err, c.err) << shown;
+        EXPECT_EQ(status, c.status) << shown;
+    }
+}
+
+TEST_F(HashwerteTest, ChecksWhatChecksumFilesList)
+{
+    Write("good.md5", S(AbcMD5, "  abc\n", EmptyMD5, " *empty\r\n") + "\\" + AbcMD5 + "  back\\\\slash\n");
+    Write("mixed.md5", S(EmptyMD5, "  abc\n", "junk\n\n# comment\n", AbcMD5) + "  missing\n" + AbcMD5 +
+                           "  folder\n" + AbcMD5 + "  abc\n");
+    Write("tags.sha", S("SHA256 (abc) = ", AbcSHA256, "\nMD5 (empty) = ", EmptyMD5) + "\n");
+    Write("zero.md5", S(AbcMD5, "  abc") + std::string(1, '\0') + EmptyMD5 + "  empty" + std::string(1, '\0'));
+    Write("junk.md5", "nothing\n");
+    Write("gone.md5", S(AbcMD5, "  missing\n"));
+    const std::string summary = "hashwerte: WARNING: 1 line is improperly formatted\n"
+                                "hashwerte: WARNING: 2 listed files could not be read\n"
+                                "hashwerte: WARNING: 1 computed checksum did NOT match\n";
+    const std::string failures = "hashwerte: missing: No such file or directory\nhashwerte: folder: Is a directory\n";
+    const Case cases[] = {
+        {{"-c", "good.md5"}, "abc: OK\nempty: OK\nback\\slash: OK\n", "", 0},
+        {{"-c", "mixed.md5"}, "abc: FAILED\nmissing: FAILED open or read\nfolder: FAILED open or read\nabc: OK\n",
+         failures + summary, 1},
+        {{"-c", "--quiet", "mixed.md5"}, "abc: FAILED\nmissing: FAILED open or read\nfolder: FAILED open or read\n",
+         failures + summary, 1},
+        {{"-c", "--status", "mixed.md5"}, "", failures, 1},
+        {{"-c", "-w", "mixed.md5"}, "abc: FAILED\nmissing: FAILED open or read\nfolder: FAILED open or read\nabc: OK\n",
+         "hashwerte: mixed.md5: 2: improperly formatted MD5 checksum line\n" + failures + summary, 1},
+        {{"-c", "--ignore-missing", "mixed.md5"}, "abc: FAILED\nfolder: FAILED open or read\nabc: OK\n",
+         "hashwerte: folder: Is a directory\nhashwerte: WARNING: 1 line is improperly formatted\n"
+         "hashwerte: WARNING: 1 listed file could not be read\nhashwerte: WARNING: 1 computed checksum did NOT match\n",
+         1},
+        {{"-c", "--ignore-missing", "gone.md5"}, "", "hashwerte: gone.md5: no file was verified\n", 1},
+        {{"-c", "tags.sha"}, "abc: OK\nempty: OK\n", "", 0},
+        {{"-c", "-a", "sha256", "tags.sha"}, "abc: OK\n", "hashwerte: WARNING: 1 line is improperly formatted\n", 0},
+        {{"-c", "--strict", "-a", "sha256", "tags.sha"}, "abc: OK\n",
+         "hashwerte: WARNING: 1 line is improperly formatted\n", 1},
+        {{"-c", "zero.md5"}, "abc: OK\nempty: OK\n", "", 0},
+        {{"-c", "junk.md5", "nosuch.md5", "good.md5"}, "abc: OK\nempty: OK\nback\\slash: OK\n",
+         "hashwerte: junk.md5: no properly formatted checksum lines found\n"
+         "hashwerte: nosuch.md5: No such file or directory\n",
+         1},
+    };
+    for (const Case& c : cases) {
+        TextConsole console;
+        const std::atomic<bool> stop{false};
+        const int status = RunHashwerte(c.arguments, console, stop);
+        const std::string shown = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(console.out, c.out) << shown;
+        EXPECT_EQ(console.err, c.err) << shown;
+        EXPECT_EQ(status, c.status) << shown;
+    }
+}
+
+TEST_F(HashwerteTest, ReadsStandardInputInItsTurn)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        std::string out;
+    } cases[] = {
+        {{}, S(AbcMD5, "  -\n")},
+        {{"empty", "-", "-"}, S(EmptyMD5, "  empty\n", AbcMD5, "  -\n") + EmptyMD5 + "  -\n"},
+        {{"-c"}, "abc: OK\n"},
+    };
+    for (const auto& c : cases) {
+        TextConsole console(c.arguments.empty() ? "abc" : c.arguments[0] == "-c" ? S(AbcMD5, "  abc\n") : "abc");
+        const std::atomic<bool> stop{false};
+        EXPECT_EQ(RunHashwerte(c.arguments, console, stop), 0);
+        EXPECT_EQ(console.out, c.out);
+    }
+}
+
+TEST_F(HashwerteTest, StopsWhenInterruptedOrWhenOutputIsClosed)
+{
+    std::vector<std::string> many;
+    for (int i = 0; i < 3000; ++i)
+        many.push_back("abc");
+    {
+        TextConsole console;
+        const std::atomic<bool> stop{true};
+        EXPECT_EQ(RunHashwerte(many, console, stop), 130);
+        EXPECT_EQ(console.out, "");
+    }
+    {
+        // The reader of a pipe left after the first piece: nothing more is
+        // written and nothing is said.
+        TextConsole console({}, 10);
+        const std::atomic<bool> stop{false};
+        RunHashwerte(many, console, stop);
+        EXPECT_EQ(console.writes, 1u);
+        EXPECT_EQ(console.err, "");
+    }
+}
+
+TEST(ProgressText, TellsFilesBytesRateAndTimeLeft)
+{
+    JobProgress progress;
+    progress.filesDone = 3;
+    progress.filesTotal = 10;
+    progress.bytesDone = 500000000;
+    progress.bytesTotal = 2000000000;
+    EXPECT_EQ(ProgressText(progress, 2.0), "3 von 10 Dateien, 0,5 von 2,0 GB, 250 MB/s, noch 0:06");
+    progress.bytesDone = 5000000;
+    progress.bytesTotal = 5000000;
+    EXPECT_EQ(ProgressText(progress, 1.0), "3 von 10 Dateien, 5,0 von 5,0 MB, 5 MB/s");
+}
+
+} // namespace
