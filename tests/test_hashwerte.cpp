@@ -59,6 +59,16 @@ constexpr const char* EmptyMD5 = "d41d8cd98f00b204e9800998ecf8427e";
 constexpr const char* AbcSHA256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 constexpr const char* AbcSHA1 = "a9993e364706816aba3e25717850c26c9cd0d89d";
 
+// A name with a backslash: on Windows the backslash parts the path, so there
+// the name is one of a file in a folder.
+#ifdef _WIN32
+const std::string Backslash = "folder\\z";
+const std::string BackslashEscaped = "folder\\\\z";
+#else
+const std::string Backslash = "back\\slash";
+const std::string BackslashEscaped = "back\\\\slash";
+#endif
+
 class HashwerteTest : public TempFolderTest {
 protected:
     void SetUp() override
@@ -69,7 +79,9 @@ protected:
         fs::current_path(dir_);
         Write("abc", "abc");
         Write("empty", "");
-        Write("back\\slash", "abc");
+#ifndef _WIN32
+        Write(Backslash, "abc");
+#endif
         fs::create_directories("folder/sub");
         fs::create_directories("folder/.hidden");
         Write("folder/z", "abc");
@@ -115,9 +127,9 @@ TEST_F(HashwerteTest, WritesWhatMd5sumWrites)
         {{"--algorithm=sha256", "abc"}, S(AbcSHA256, "  abc\n"), "", 0},
         {{"-asha1", "--tag", "abc"}, S("SHA1 (abc) = ", AbcSHA1, "\n"), "", 0},
         {{"--alg", "Sha1", "abc"}, S(AbcSHA1, "  abc\n"), "", 0},
-        {{"back\\slash"}, S("\\", AbcMD5, "  back\\\\slash\n"), "", 0},
-        {{"--tag", "back\\slash"}, S("\\MD5 (back\\\\slash) = ", AbcMD5, "\n"), "", 0},
-        {{"-z", "back\\slash", "abc"}, S(AbcMD5, "  back\\slash") + z + AbcMD5 + "  abc" + z, "", 0},
+        {{Backslash}, S("\\", AbcMD5, "  ") + BackslashEscaped + "\n", "", 0},
+        {{"--tag", Backslash}, "\\MD5 (" + BackslashEscaped + ") = " + AbcMD5 + "\n", "", 0},
+        {{"-z", Backslash, "abc"}, S(AbcMD5, "  ") + Backslash + z + AbcMD5 + "  abc" + z, "", 0},
         {{"--", "-b"}, "", "hashwerte: -b: No such file or directory\n", 1},
         {{"abc", "missing", "folder", "empty"}, S(AbcMD5, "  abc\n", EmptyMD5, "  empty\n"),
          "hashwerte: missing: No such file or directory\nhashwerte: folder: Is a directory\n", 1},
@@ -151,7 +163,7 @@ TEST_F(HashwerteTest, WritesWhatMd5sumWrites)
 
 TEST_F(HashwerteTest, ChecksWhatChecksumFilesList)
 {
-    Write("good.md5", S(AbcMD5, "  abc\n", EmptyMD5, " *empty\r\n") + "\\" + AbcMD5 + "  back\\\\slash\n");
+    Write("good.md5", S(AbcMD5, "  abc\n", EmptyMD5, " *empty\r\n") + "\\" + AbcMD5 + "  " + BackslashEscaped + "\n");
     Write("mixed.md5", S(EmptyMD5, "  abc\n", "junk\n\n# comment\n", AbcMD5) + "  missing\n" + AbcMD5 +
                            "  folder\n" + AbcMD5 + "  abc\n");
     Write("tags.sha", S("SHA256 (abc) = ", AbcSHA256, "\nMD5 (empty) = ", EmptyMD5) + "\n");
@@ -163,7 +175,7 @@ TEST_F(HashwerteTest, ChecksWhatChecksumFilesList)
                                 "hashwerte: WARNING: 1 computed checksum did NOT match\n";
     const std::string failures = "hashwerte: missing: No such file or directory\nhashwerte: folder: Is a directory\n";
     const Case cases[] = {
-        {{"-c", "good.md5"}, "abc: OK\nempty: OK\nback\\slash: OK\n", "", 0},
+        {{"-c", "good.md5"}, "abc: OK\nempty: OK\n" + Backslash + ": OK\n", "", 0},
         {{"-c", "mixed.md5"}, "abc: FAILED\nmissing: FAILED open or read\nfolder: FAILED open or read\nabc: OK\n",
          failures + summary, 1},
         {{"-c", "--quiet", "mixed.md5"}, "abc: FAILED\nmissing: FAILED open or read\nfolder: FAILED open or read\n",
@@ -181,7 +193,7 @@ TEST_F(HashwerteTest, ChecksWhatChecksumFilesList)
         {{"-c", "--strict", "-a", "sha256", "tags.sha"}, "abc: OK\n",
          "hashwerte: WARNING: 1 line is improperly formatted\n", 1},
         {{"-c", "zero.md5"}, "abc: OK\nempty: OK\n", "", 0},
-        {{"-c", "junk.md5", "nosuch.md5", "good.md5"}, "abc: OK\nempty: OK\nback\\slash: OK\n",
+        {{"-c", "junk.md5", "nosuch.md5", "good.md5"}, "abc: OK\nempty: OK\n" + Backslash + ": OK\n",
          "hashwerte: junk.md5: no properly formatted checksum lines found\n"
          "hashwerte: nosuch.md5: No such file or directory\n",
          1},
