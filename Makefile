@@ -22,6 +22,10 @@ MEMORY_PACKAGES := valgrind
 PACKAGE_PACKAGES       := dpkg-dev file lintian
 CHECK_PACKAGE_PACKAGES := debootstrap
 
+# Packages only the benchmarks run as peers: md5deep (Debian's hashdeep), and
+# GNU time for the command line's peak memory.
+BENCH_PACKAGES := hashdeep time
+
 # Packages of `make test-windows`: the mingw-w64 cross compiler (POSIX thread
 # model), Wine to run what it builds, and GoogleTest's sources to build for
 # Windows.
@@ -82,6 +86,9 @@ bench: build
 	OPENSSL_ia32cap='~0x10000A0000000000:0' ./$(BUILD)/bench/bench_hash --benchmark_filter=SHA
 	@echo "== Run 3: whole engine jobs over many files against md5sum, xargs -P2 md5sum and openssl dgst"
 	./$(BUILD)/bench/bench_many_files $(BUILD)/bench-files
+	@echo "== Run 4: the command line: whole hashwerte processes against md5sum, sha256sum and md5deep"
+	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
+	./$(BUILD)/bench/bench_command_line $(BUILD)/bench-files
 
 # Fuzzing: every target of fuzz/ under ASan and UBSan for FUZZ_SECONDS each,
 # starting from its seed corpus in fuzz/corpus/<target>; new inputs are kept

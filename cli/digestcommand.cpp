@@ -9,12 +9,31 @@
 #include "engine/filegathering.h"
 
 #include <chrono>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace {
 
 // How long the command waits for a result before it looks at the progress
 // line and at Ctrl+C again.
 constexpr std::chrono::milliseconds Turn{100};
+
+// One file up to this size is read on the main thread: starting the engine's
+// threads costs more (some milliseconds on an idle machine) than reading and
+// hashing it alongside would gain.
+constexpr std::uintmax_t SmallFile = 4 * 1024 * 1024;
+
+bool AloneAndSmall(const std::vector<std::string>& paths)
+{
+    if (paths.size() != 1)
+        return false;
+    if (paths[0] == "-")
+        return true;
+    std::error_code error;
+    const fs::path path(std::u8string(paths[0].begin(), paths[0].end()));
+    return !fs::is_regular_file(path, error) || fs::file_size(path, error) <= SmallFile;
+}
 
 struct FileNames {
     std::vector<std::string> names; // as written: a walk's with "/" between the parts
@@ -59,14 +78,17 @@ int DigestCommand(const CliOptions& options, Console& console, CommandOutput& ou
     // given a name that no file has in their place. The files a walk found
     // are plain files.
     std::vector<std::string> engineNames = files.paths;
+    const bool alone = AloneAndSmall(files.paths);
     for (std::size_t i = 0; i < engineNames.size(); ++i)
-        if (!files.walked[i] && (engineNames[i] == "-" || IsStreamOnly(engineNames[i])))
+        if (alone || (!files.walked[i] && (engineNames[i] == "-" || IsStreamOnly(engineNames[i]))))
             engineNames[i].clear();
 
     OrderedResults results;
     HashEngine engine;
-    engine.LimitWorkers(options.jobs);
-    engine.Start(std::move(engineNames), algorithm.Id, results.Callbacks());
+    if (!alone) {
+        engine.LimitWorkers(options.jobs);
+        engine.Start(std::move(engineNames), algorithm.Id, results.Callbacks());
+    }
 
     const LineForm form{options.tag, options.binary, options.zero};
     int status = 0;
@@ -74,7 +96,9 @@ int DigestCommand(const CliOptions& options, Console& console, CommandOutput& ou
         if (stop.load())
             return StoppedStatus;
         std::optional<FileResult> result;
-        while (!(result = results.Take(index, Turn))) {
+        if (alone)
+            result = FileResult{.outcome = FileOutcome::Missing};
+        while (!result && !(result = results.Take(index, Turn))) {
             if (stop.load())
                 return StoppedStatus;
             output.Flush();
