@@ -172,7 +172,9 @@ void FileCheck::Check(const ChecksumEntry& entry, const HashAlgorithm& algorithm
         if (stop_.load())
             return;
         if (!read.digested) {
-            if (options_.ignoreMissing && result.outcome == FileOutcome::Missing)
+            // Missing as the engine saw it, not a FIFO or standard input read here.
+            const bool readHere = entry.name == "-" || IsStreamOnly(entry.name);
+            if (options_.ignoreMissing && result.outcome == FileOutcome::Missing && !readHere)
                 return;
             output_.Message(MessageName(entry.name) + ": " + read.error);
             if (options_.style != ReportStyle::Status)

@@ -1,5 +1,7 @@
 #include "console.h"
 
+#include "interrupt.h"
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -45,7 +47,7 @@ std::int64_t SystemConsole::In(void* buffer, std::size_t count)
         const ssize_t got = ::read(0, buffer, count);
         if (got >= 0)
             return got;
-        if (errno != EINTR) {
+        if (errno != EINTR || InterruptRequested()) {
             inError_ = std::strerror(errno);
             return -1;
         }

@@ -8,3 +8,7 @@
 
 // Installs the handler; the flag it sets.
 const std::atomic<bool>& CatchInterrupt();
+
+// Whether Ctrl+C has come: a read that the signal broke off is then given up
+// instead of tried again.
+bool InterruptRequested();

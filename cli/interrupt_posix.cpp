@@ -26,3 +26,8 @@ const std::atomic<bool>& CatchInterrupt()
     sigaction(SIGTERM, &action, nullptr);
     return interrupted;
 }
+
+bool InterruptRequested()
+{
+    return interrupted.load();
+}

@@ -5,6 +5,8 @@
 namespace {
 
 std::atomic<bool> interrupted{false};
+// The handler runs on a thread of its own; the read to end is the main thread's.
+HANDLE mainThread = nullptr;
 
 BOOL WINAPI OnControl(DWORD event)
 {
@@ -12,7 +14,8 @@ BOOL WINAPI OnControl(DWORD event)
         return FALSE;
     interrupted.store(true);
     // A console read that waits is ended, so the command sees the flag.
-    CancelSynchronousIo(nullptr);
+    if (mainThread)
+        CancelSynchronousIo(mainThread);
     return TRUE;
 }
 
@@ -20,6 +23,13 @@ BOOL WINAPI OnControl(DWORD event)
 
 const std::atomic<bool>& CatchInterrupt()
 {
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &mainThread, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
     SetConsoleCtrlHandler(OnControl, TRUE);
     return interrupted;
+}
+
+bool InterruptRequested()
+{
+    return interrupted.load();
 }

@@ -26,7 +26,7 @@ public:
     // Opens `utf8Name`; false with Error saying why.
     bool Open(const std::string& utf8Name);
     // Up to `count` bytes: their number, 0 at the end, -1 with Error saying
-    // why. A read interrupted by a signal is retried.
+    // why. A read interrupted by a signal is retried, but for Ctrl+C.
     std::int64_t Read(void* buffer, std::size_t count);
     const std::string& Error() const { return error_; }
 

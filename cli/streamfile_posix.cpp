@@ -1,5 +1,7 @@
 #include "streamfile.h"
 
+#include "interrupt.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,7 +18,7 @@ bool StreamFile::Open(const std::string& utf8Name)
 {
     do
         handle_ = ::open(utf8Name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    while (handle_ < 0 && errno == EINTR);
+    while (handle_ < 0 && errno == EINTR && !InterruptRequested());
     open_ = handle_ >= 0;
     if (!open_)
         error_ = std::strerror(errno);
@@ -29,7 +31,7 @@ std::int64_t StreamFile::Read(void* buffer, std::size_t count)
         const ssize_t got = ::read(handle_, buffer, count);
         if (got >= 0)
             return got;
-        if (errno != EINTR) {
+        if (errno != EINTR || InterruptRequested()) {
             error_ = std::strerror(errno);
             return -1;
         }
