@@ -1,40 +1,28 @@
 #pragma once
 
-// The algorithms the window offers, in the order of its "Verfahren" choice,
-// with the names it shows, stores and writes ("SHA-256").
+// The names the window shows, stores and writes for the catalogue's
+// algorithms ("SHA-256"), in the order of its "Verfahren" choice.
 
-#include "hash/hash.h"
+#include "hash/catalogue.h"
 
-#include <array>
 #include <string_view>
-
-struct AlgorithmChoice {
-    HashAlgorithmId id;
-    std::string_view name;
-};
-
-inline constexpr std::array<AlgorithmChoice, 6> AlgorithmChoices = {{
-    {MD5AlgorithmId, "MD5"},
-    {SHA1AlgorithmId, "SHA-1"},
-    {SHA224AlgorithmId, "SHA-224"},
-    {SHA256AlgorithmId, "SHA-256"},
-    {SHA384AlgorithmId, "SHA-384"},
-    {SHA512AlgorithmId, "SHA-512"},
-}};
 
 inline std::string_view AlgorithmName(HashAlgorithmId id)
 {
-    for (const AlgorithmChoice& choice : AlgorithmChoices)
-        if (choice.id == id)
-            return choice.name;
-    return AlgorithmChoices[0].name;
+    const HashAlgorithm* algorithm = HashAlgorithmOfId(id);
+    return algorithm ? algorithm->Name : HashCatalogue().front().Name;
 }
 
 // The algorithm named `name`; MD5, the program's own, for any other text.
 inline HashAlgorithmId AlgorithmNamed(std::string_view name)
 {
-    for (const AlgorithmChoice& choice : AlgorithmChoices)
-        if (choice.name == name)
-            return choice.id;
-    return MD5AlgorithmId;
+    const HashAlgorithm* algorithm = HashAlgorithmNamed(name);
+    return algorithm ? algorithm->Id : HashCatalogue().front().Id;
+}
+
+// The extension of a checksum file of `id`, as the tools name theirs.
+inline std::string_view AlgorithmExtension(HashAlgorithmId id)
+{
+    const HashAlgorithm* algorithm = HashAlgorithmOfId(id);
+    return algorithm ? algorithm->Extension : HashCatalogue().front().Extension;
 }

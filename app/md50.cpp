@@ -131,8 +131,8 @@ TMD5Form::TMD5Form(QWidget* parent)
     connect(ProgressDelay, &QTimer::timeout, this, [this] { ShowProgressStrip(Working()); });
     ShowWorking(false);
 
-    for (const AlgorithmChoice& choice : AlgorithmChoices)
-        ui->Verfahren->addItem(PathString(choice.name));
+    for (const HashAlgorithm& algorithm : HashCatalogue())
+        ui->Verfahren->addItem(PathString(algorithm.Name));
     connect(ui->Verfahren, &QComboBox::currentIndexChanged, this, &TMD5Form::AlgorithmChosen);
     connect(ui->BPruefen, &QPushButton::clicked, this, &TMD5Form::BPruefenClick);
     ui->Liste->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -355,7 +355,7 @@ void TMD5Form::RGrossClick()
 void TMD5Form::AlgorithmChosen()
 {
     const auto index = static_cast<std::size_t>(std::max(ui->Verfahren->currentIndex(), 0));
-    const HashAlgorithmId chosen = AlgorithmChoices[std::min(index, AlgorithmChoices.size() - 1)].id;
+    const HashAlgorithmId chosen = HashCatalogue()[std::min(index, HashCatalogue().size() - 1)].Id;
     if (chosen == Algorithm)
         return;
     Algorithm = chosen;

@@ -38,7 +38,7 @@ std::string CellBytes(const QTableWidget& list, int row, int column)
 // The extension of a checksum file of `algorithm`, as the tools name theirs.
 QString ChecksumSuffix(HashAlgorithmId algorithm)
 {
-    return PathString(AlgorithmName(algorithm)).remove(QChar('-')).toLower();
+    return PathString(AlgorithmExtension(algorithm));
 }
 
 } // namespace

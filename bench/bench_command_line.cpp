@@ -145,7 +145,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s FOLDER (on a real disk, not a tmpfs)\n", argv[0]);
         return 2;
     }
-    const fs::path root = argv[1];
+    const fs::path root = fs::absolute(argv[1]);
     const std::string hashwerte = HASHWERTE;
     const fs::path folder = root / "command-line";
     const std::string here = folder.string();

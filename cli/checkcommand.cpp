@@ -3,6 +3,7 @@
 #include "checksumlisting.h"
 #include "messagename.h"
 #include "orderedresults.h"
+#include "processors.h"
 #include "resultlines.h"
 #include "streamdigest.h"
 #include "streamfile.h"
@@ -113,7 +114,7 @@ int FileCheck::Run(const std::string& name)
         group->names.push_back(here ? std::string() : item.entry.name);
     }
     for (auto& [id, group] : groups) {
-        group->engine.LimitWorkers(options_.jobs);
+        group->engine.LimitWorkers(options_.jobs ? options_.jobs : UsableProcessors());
         group->engine.Start(std::move(group->names), id, group->results.Callbacks());
     }
 

@@ -2,6 +2,7 @@
 
 #include "messagename.h"
 #include "orderedresults.h"
+#include "processors.h"
 #include "resultlines.h"
 #include "streamdigest.h"
 #include "streamfile.h"
@@ -9,6 +10,7 @@
 #include "engine/filegathering.h"
 
 #include <chrono>
+#include <map>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -36,31 +38,38 @@ bool AloneAndSmall(const std::vector<std::string>& paths)
 }
 
 struct FileNames {
-    std::vector<std::string> names; // as written: a walk's with "/" between the parts
-    std::vector<std::string> paths; // as opened
-    std::vector<bool> walked;       // found below a folder: a plain file
+    std::vector<std::string> paths;               // as opened
+    std::map<std::size_t, std::string> shownApart; // as written, where not as opened (a walk's
+                                                   // "/" on Windows), so a million names are held once
+    std::vector<bool> walked;                     // found below a folder: a plain file
+
+    const std::string& Shown(std::size_t index) const
+    {
+        const auto apart = shownApart.find(index);
+        return apart == shownApart.end() ? paths[index] : apart->second;
+    }
 };
 
 FileNames Names(const CliOptions& options)
 {
     FileNames files;
-    files.names = options.operands;
-    if (files.names.empty())
-        files.names.push_back("-");
+    std::vector<std::string> items = options.operands;
+    if (items.empty())
+        items.push_back("-");
     if (!options.recursive) {
-        files.paths = files.names;
-        files.walked.assign(files.names.size(), false);
+        files.paths = std::move(items);
+        files.walked.assign(files.paths.size(), false);
         return files;
     }
-    const std::vector<std::string> items = std::move(files.names);
-    files.names.clear();
     const std::atomic<bool> never{false};
     for (const std::string& item : items) {
         const bool separated = !item.empty() && (item.back() == '/' || item.back() == '\\');
         for (GatheredFile& file : GatherFiles({item}, never)) {
             const bool walked = file.path != item;
+            std::string shown = walked ? item + (separated ? "" : "/") + file.name : item;
+            if (shown != file.path)
+                files.shownApart.emplace(files.paths.size(), std::move(shown));
             files.walked.push_back(walked);
-            files.names.push_back(walked ? item + (separated ? "" : "/") + file.name : item);
             files.paths.push_back(std::move(file.path));
         }
     }
@@ -73,7 +82,6 @@ int DigestCommand(const CliOptions& options, Console& console, CommandOutput& ou
 {
     const HashAlgorithm& algorithm = options.algorithm ? *options.algorithm : *HashAlgorithmOfId(MD5AlgorithmId);
     const FileNames files = Names(options);
-    const std::vector<std::string>& names = files.names;
     // Standard input and FIFOs are read here, in their turn; the engine is
     // given a name that no file has in their place. The files a walk found
     // are plain files.
@@ -86,13 +94,13 @@ int DigestCommand(const CliOptions& options, Console& console, CommandOutput& ou
     OrderedResults results;
     HashEngine engine;
     if (!alone) {
-        engine.LimitWorkers(options.jobs);
+        engine.LimitWorkers(options.jobs ? options.jobs : UsableProcessors());
         engine.Start(std::move(engineNames), algorithm.Id, results.Callbacks());
     }
 
     const LineForm form{options.tag, options.binary, options.zero};
     int status = 0;
-    for (std::size_t index = 0; index < names.size(); ++index) {
+    for (std::size_t index = 0; index < files.paths.size(); ++index) {
         if (stop.load())
             return StoppedStatus;
         std::optional<FileResult> result;
@@ -104,7 +112,7 @@ int DigestCommand(const CliOptions& options, Console& console, CommandOutput& ou
             output.Flush();
             output.Progress().Show(results.Progress());
         }
-        const std::string& name = names[index];
+        const std::string& name = files.Shown(index);
         if (result->outcome == FileOutcome::Digested || result->outcome == FileOutcome::Changed) {
             output.Line(DigestLine(algorithm, result->digest, name, form));
         } else {

@@ -8,20 +8,18 @@
 
 namespace {
 
-struct KnownAlgorithm {
-    std::string_view tag;
-    HashAlgorithmId id;
-    std::size_t bytes;
-};
-
-constexpr std::array<KnownAlgorithm, 6> Known = {{
-    {"MD5", MD5AlgorithmId, 16},
-    {"SHA1", SHA1AlgorithmId, 20},
-    {"SHA224", SHA224AlgorithmId, 28},
-    {"SHA256", SHA256AlgorithmId, 32},
-    {"SHA384", SHA384AlgorithmId, 48},
-    {"SHA512", SHA512AlgorithmId, 64},
-}};
+// Equal but for the case of ASCII letters.
+bool SameIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    }
+    return true;
+}
 
 std::size_t HexRun(std::string_view text)
 {
@@ -77,9 +75,9 @@ bool ReadTagLine(std::string_view line, bool escaped, ChecksumEntry& entry)
         return false;
     // The tools write their tags in upper case only.
     HashAlgorithmId algorithm = 0;
-    for (const KnownAlgorithm& known : Known)
-        if (known.tag == line.substr(0, open))
-            algorithm = known.id;
+    for (const HashAlgorithm& known : HashCatalogue())
+        if (known.Tag == line.substr(0, open))
+            algorithm = known.Id;
     if (algorithm == 0)
         return false;
     // The name may hold ") = " itself: the digest follows the last one.
@@ -170,33 +168,25 @@ void AppendUtf8(std::string& out, char16_t code)
 
 HashAlgorithmId AlgorithmOfDigestLength(std::size_t bytes)
 {
-    for (const KnownAlgorithm& known : Known)
-        if (known.bytes == bytes)
-            return known.id;
+    for (const HashAlgorithm& known : HashCatalogue())
+        if (known.DigestLength == bytes)
+            return known.Id;
     return 0;
 }
 
 std::size_t DigestLengthOf(HashAlgorithmId algorithm)
 {
-    for (const KnownAlgorithm& known : Known)
-        if (known.id == algorithm)
-            return known.bytes;
+    for (const HashAlgorithm& known : HashCatalogue())
+        if (known.Id == algorithm)
+            return known.DigestLength;
     return 0;
 }
 
 HashAlgorithmId AlgorithmOfTag(std::string_view tag)
 {
-    for (const KnownAlgorithm& known : Known) {
-        if (known.tag.size() != tag.size())
-            continue;
-        bool same = true;
-        for (std::size_t i = 0; i < tag.size() && same; ++i) {
-            const char c = tag[i] >= 'a' && tag[i] <= 'z' ? static_cast<char>(tag[i] - 'a' + 'A') : tag[i];
-            same = c == known.tag[i];
-        }
-        if (same)
-            return known.id;
-    }
+    for (const HashAlgorithm& known : HashCatalogue())
+        if (SameIgnoringCase(tag, known.Tag) || SameIgnoringCase(tag, known.Extension))
+            return known.Id;
     return 0;
 }
 

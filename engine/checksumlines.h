@@ -14,7 +14,7 @@
 // Digests are hexadecimal in either case; the algorithm comes from the tag,
 // else from the digest's length.
 
-#include "hash/hash.h"
+#include "hash/catalogue.h"
 
 #include <cstddef>
 #include <string>
@@ -39,15 +39,15 @@ struct ChecksumLine {
     ChecksumEntry entry;
 };
 
-// The algorithm whose digest has `bytes` bytes (16, 20, 28, 32, 48, 64);
-// 0 for any other length.
+// The first algorithm of the catalogue whose digest has `bytes` bytes (16,
+// 20, 28, 32, 48, 64 give MD5 and the SHA family); 0 for any other length.
 HashAlgorithmId AlgorithmOfDigestLength(std::size_t bytes);
 
 // The bytes of a digest of `algorithm`, 0 for an algorithm of no checksum line.
 std::size_t DigestLengthOf(HashAlgorithmId algorithm);
 
-// The algorithm a tag or file extension names ("SHA256", "sha256", "md5"); 0
-// for none.
+// The algorithm a tag or file extension names, in any case ("SHA256",
+// "sha256", "md5"); 0 for none.
 HashAlgorithmId AlgorithmOfTag(std::string_view tag);
 
 // Reads the hexadecimal digest `hex` (no blanks) into `entry`, setting its

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <map>
 #include <vector>
 
@@ -19,7 +18,7 @@ constexpr std::size_t BlockBytes = 64;
 // context of their own, and MD5 files in lanes.
 class Digester {
 public:
-    explicit Digester(EngineJob& job) : job_(job), algorithm_(*job.descriptor) {}
+    explicit Digester(EngineJob& job) : job_(job), algorithm_(*job.algorithm) {}
 
     void Take(const Batch& batch)
     {
@@ -41,38 +40,31 @@ private:
         std::uint64_t bytes = 0; // taken into the lane's state so far
     };
 
-    void Add(DigestContext& context, const std::uint8_t* bytes, std::size_t length)
+    void Add(HashState& state, const std::uint8_t* bytes, std::size_t length)
     {
-        if (!job_.hooks.hash)
-            return;
-        // An add takes at most 2^31 - 1 bytes; pieces are far smaller, but
-        // nothing here relies on it.
-        for (std::size_t done = 0; done < length;) {
-            const std::size_t step = std::min<std::size_t>(length - done, INT_MAX);
-            algorithm_.UpdateProc(context, bytes + done, static_cast<std::int32_t>(step));
-            done += step;
-        }
+        if (job_.hooks.hash)
+            algorithm_.Add(state, bytes, length);
     }
 
-    void Report(std::size_t file, FileOutcome outcome, DigestContext* context)
+    void Report(std::size_t file, FileOutcome outcome, HashState* state)
     {
         FileResult result;
         result.index = file;
         result.outcome = outcome;
-        if (context && (outcome == FileOutcome::Digested || outcome == FileOutcome::Changed)) {
-            algorithm_.FinalProc(*context, result.digest);
+        if (state && (outcome == FileOutcome::Digested || outcome == FileOutcome::Changed)) {
+            algorithm_.Finish(*state, result.digest);
             result.digestLength = algorithm_.DigestLength;
         }
         job_.Report(result);
     }
 
-    // A file's lane as a context on the single stream; the lane is free.
-    DigestContext& LeaveLane(std::size_t lane)
+    // A file's lane as MD5's record on the single stream; the lane is free.
+    HashState& LeaveLane(std::size_t lane)
     {
-        DigestContext& context = streams_[lanes_[lane].file];
-        MD5LaneToContext(states_, lane, lanes_[lane].bytes, context);
+        HashState& state = streams_[lanes_[lane].file];
+        MD5LaneToContext(states_, lane, lanes_[lane].bytes, reinterpret_cast<DigestContext&>(state));
         lanes_[lane].busy = false;
-        return context;
+        return state;
     }
 
     std::size_t LaneOf(std::size_t file) const
@@ -86,7 +78,7 @@ private:
     void TakeOnStream(const Piece& piece, const std::uint8_t* bytes)
     {
         if (piece.starts)
-            algorithm_.InitProc(streams_[piece.file]);
+            algorithm_.Start(streams_[piece.file]);
         // A file that was in a lane goes on here.
         if (const std::size_t lane = LaneOf(piece.file); lane != NoLane)
             LeaveLane(lane);
@@ -163,17 +155,17 @@ private:
         lanes_[piece.lane].bytes += whole;
         if (whole == batch.laneBytes && !piece.ends)
             return;
-        DigestContext& context = LeaveLane(piece.lane);
-        Add(context, batch.bytes.get() + piece.offset + whole, piece.length - whole);
+        HashState& state = LeaveLane(piece.lane);
+        Add(state, batch.bytes.get() + piece.offset + whole, piece.length - whole);
         if (piece.ends) {
-            Report(piece.file, piece.outcome, &context);
+            Report(piece.file, piece.outcome, &state);
             streams_.erase(piece.file);
         }
     }
 
     EngineJob& job_;
-    const HashDescriptor& algorithm_;
-    std::map<std::size_t, DigestContext> streams_;
+    const HashAlgorithm& algorithm_;
+    std::map<std::size_t, HashState> streams_;
     MD5LaneStates states_{};
     std::array<Lane, MD5MaxLanes> lanes_{};
 };

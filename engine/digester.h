@@ -1,7 +1,7 @@
 #pragma once
 
 // A worker's hasher thread: digests the pieces its reader hands over, with
-// the job's algorithm through the registry's descriptor, and reports each
+// the job's algorithm from the catalogue, and reports each
 // file as its last piece arrives.
 
 #include "batchchannel.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -26,10 +27,27 @@ std::string Text(const std::u8string& text)
     return std::string(text.begin(), text.end());
 }
 
-struct Found {
-    fs::path relative;
-    fs::path full;
-};
+// A file found below a folder by its path below it, parts joined by "/":
+// one string a file, as a walk of a million files must not hold two paths
+// (each with a list of its parts) for every one.
+using Found = std::string;
+
+// Path order, part by part, as fs::path compares: "a/b" before "a-b", so a
+// folder's files stay together.
+bool PathBefore(std::string_view a, std::string_view b)
+{
+    for (;;) {
+        const std::size_t aEnd = std::min(a.find('/'), a.size());
+        const std::size_t bEnd = std::min(b.find('/'), b.size());
+        const int order = a.substr(0, aEnd).compare(b.substr(0, bEnd));
+        if (order != 0)
+            return order < 0;
+        if (aEnd == a.size() || bEnd == b.size())
+            return aEnd == a.size() && bEnd != b.size();
+        a.remove_prefix(aEnd + 1);
+        b.remove_prefix(bEnd + 1);
+    }
+}
 
 // Every regular file below `top`, one folder at a time: a folder that cannot
 // be read costs its own files only.
@@ -51,7 +69,7 @@ void Walk(const fs::path& top, std::vector<Found>& found, const std::atomic<bool
                 folders.push_back(below);
             else if (fs::is_regular_file(own) ||
                      (fs::is_symlink(own) && fs::is_regular_file(entry->status(statusError))))
-                found.push_back({below, entry->path()});
+                found.push_back(Text(below.generic_u8string()));
         }
     }
 }
@@ -74,12 +92,14 @@ std::vector<GatheredFile> GatherFiles(const std::vector<std::string>& items, con
         }
         std::vector<Found> found;
         Walk(path, found, stop);
-        std::sort(found.begin(), found.end(),
-                  [](const Found& a, const Found& b) { return a.relative < b.relative; });
+        std::sort(found.begin(), found.end(), PathBefore);
         // Shown with "/" between the parts on every system, since a backslash
         // in a shown name stands for a backslash in the name.
-        for (const Found& file : found)
-            files.push_back({Text(file.full.u8string()), Text(file.relative.generic_u8string())});
+        for (Found& file : found) {
+            std::string full = Text((path / FsPath(file)).make_preferred().u8string());
+            files.push_back({std::move(full), std::move(file)});
+        }
+        std::vector<Found>().swap(found);
     }
     return files;
 }

@@ -43,8 +43,8 @@ HashEngine::~HashEngine()
 void HashEngine::Start(std::vector<std::string> files, HashAlgorithmId algorithm, JobCallbacks callbacks)
 {
     Stop();
-    const HashDescriptor* descriptor = algorithm < HashRegistry.size() ? HashRegistry[algorithm] : nullptr;
-    auto next = std::make_shared<Job>(std::move(files), descriptor, std::move(callbacks), CurrentEngineHooks());
+    auto next = std::make_shared<Job>(std::move(files), HashAlgorithmOfId(algorithm), std::move(callbacks),
+        CurrentEngineHooks());
     next->workerLimit = workerLimit;
     next->thread = std::thread(RunJob, next);
     job = std::move(next);

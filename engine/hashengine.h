@@ -16,7 +16,7 @@
 // no callback of the stopped job runs any more, and neither waits for a read
 // that hangs: a worker stuck in the system is left behind and ends on its own.
 
-#include "hash/hash.h"
+#include "hash/catalogue.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -68,8 +68,9 @@ public:
     HashEngine(const HashEngine&) = delete;
     HashEngine& operator=(const HashEngine&) = delete;
 
-    // Starts digesting `files` with the registered algorithm `algorithm`
-    // (an id without a registered descriptor gives every file Unreadable).
+    // Starts digesting `files` with the catalogue's algorithm `algorithm`
+    // (an id of no algorithm, or of a registry slot left empty, gives every
+    // file Unreadable).
     // A job still running is stopped first. An empty list finishes at once.
     void Start(std::vector<std::string> files, HashAlgorithmId algorithm, JobCallbacks callbacks);
 

@@ -13,9 +13,9 @@ std::int64_t SteadyNow()
 
 } // namespace
 
-EngineJob::EngineJob(std::vector<std::string> fileNames, const HashDescriptor* algorithm, JobCallbacks jobCallbacks,
+EngineJob::EngineJob(std::vector<std::string> fileNames, const HashAlgorithm* jobAlgorithm, JobCallbacks jobCallbacks,
                      EngineHooks engineHooks)
-    : files(std::move(fileNames)), descriptor(algorithm), hooks(engineHooks), lastProgress(SteadyNow()),
+    : files(std::move(fileNames)), algorithm(jobAlgorithm), hooks(engineHooks), lastProgress(SteadyNow()),
       callbacks(std::move(jobCallbacks))
 {
 }

@@ -22,12 +22,12 @@
 #include <vector>
 
 struct EngineJob {
-    EngineJob(std::vector<std::string> fileNames, const HashDescriptor* algorithm, JobCallbacks jobCallbacks,
+    EngineJob(std::vector<std::string> fileNames, const HashAlgorithm* jobAlgorithm, JobCallbacks jobCallbacks,
         EngineHooks engineHooks);
 
     // Read-only once the job's threads run.
     const std::vector<std::string> files;
-    const HashDescriptor* const descriptor; // null: no such algorithm
+    const HashAlgorithm* const algorithm; // null: no such algorithm
     const EngineHooks hooks;
 
     // The next file of the list no thread has taken yet, if any.

@@ -41,7 +41,7 @@ std::size_t WorkerCount(const EngineJob& job)
 {
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     std::size_t wanted = job.files.size();
-    if (job.descriptor->AlgorithmId == MD5AlgorithmId && MD5LaneCount() > 1)
+    if (job.algorithm->Id == MD5AlgorithmId && MD5LaneCount() > 1)
     {
         const std::size_t half = std::max<std::size_t>(MD5LaneGroupWidth() / 2, 1);
         wanted = (wanted + half - 1) / half;
@@ -57,7 +57,7 @@ std::size_t WorkerCount(const EngineJob& job)
 // lanes to pay.
 std::size_t LanesPerWorker(const EngineJob& job, std::size_t workers, std::size_t batchSize)
 {
-    if (job.descriptor->AlgorithmId != MD5AlgorithmId)
+    if (job.algorithm->Id != MD5AlgorithmId)
         return 0;
     const std::size_t share = (job.files.size() + workers - 1) / workers;
     const std::size_t lanes = std::min({MD5LaneCount(), share, batchSize / LaneSlotUnit});
@@ -84,7 +84,7 @@ void RunJob(const std::shared_ptr<EngineJob>& job)
         ~EndMark() { job.MarkEnded(); }
     } endMark{*job};
 
-    if (!job->descriptor) {
+    if (!job->algorithm) {
         ReportUntaken(*job, FileOutcome::Unreadable);
         job->Finish();
         return;

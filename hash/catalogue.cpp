@@ -95,7 +95,7 @@ const HashAlgorithm* HashAlgorithmOfId(HashAlgorithmId id)
 {
     for (const HashAlgorithm& algorithm : Catalogue)
         if (algorithm.Id == id)
-            return &algorithm;
+            return algorithm.Id >= HashRegistrySlots || HashRegistry[algorithm.Id] ? &algorithm : nullptr;
     return nullptr;
 }
 

@@ -48,7 +48,8 @@ struct HashAlgorithm {
 // Every algorithm, MD5 first.
 std::span<const HashAlgorithm> HashCatalogue();
 
-// The algorithm of catalogue id `id`; null for none.
+// The algorithm of catalogue id `id`; null for none, and for a registry
+// algorithm whose slot is empty (the registry not started, or cleared).
 const HashAlgorithm* HashAlgorithmOfId(HashAlgorithmId id);
 
 // The algorithm whose Name is `name` exactly ("SHA-256"); null for none.

@@ -126,4 +126,12 @@ TEST_F(CatalogueTest, TextsNameTheirAlgorithm)
     EXPECT_EQ(HashAlgorithmOfId(0), nullptr);
 }
 
+TEST_F(CatalogueTest, AnEmptyRegistrySlotIsNoAlgorithm)
+{
+    ClearHashRegistry();
+    EXPECT_EQ(HashAlgorithmOfId(SHA256AlgorithmId), nullptr);
+    StartHashUnits();
+    EXPECT_NE(HashAlgorithmOfId(SHA256AlgorithmId), nullptr);
+}
+
 } // namespace
