@@ -169,6 +169,15 @@ TEST_F(HashwerteTest, ChecksWhatChecksumFilesList)
     Write("tags.sha", S("SHA256 (abc) = ", AbcSHA256, "\nMD5 (empty) = ", EmptyMD5) + "\n");
     Write("zero.md5", S(AbcMD5, "  abc") + std::string(1, '\0') + EmptyMD5 + "  empty" + std::string(1, '\0'));
     Write("junk.md5", "nothing\n");
+    // The window's report: a header, then the digests (grouped or not) in
+    // the column before the names.
+    Write("report.txt", "Ermittlung der MD5 Hashwerte    15.12.2026   22:50:00 Uhr.\r\n"
+                        "MD5 Hashwerte berechnen - Morvelan, Dezember 2026\r\n"
+                        "  \r\n"
+                        "Hashwerte                                    Dateiname\r\n"
+                        "  \r\n"
+                        "9001 5098 3CD2 4FB0 D696 3F7D 28E1 7F72      abc\r\n"
+                        "d41d8cd98f00b204e9800998ecf8427e             empty\r\n");
     Write("gone.md5", S(AbcMD5, "  missing\n"));
     const std::string summary = "hashwerte: WARNING: 1 line is improperly formatted\n"
                                 "hashwerte: WARNING: 2 listed files could not be read\n"
@@ -189,6 +198,7 @@ TEST_F(HashwerteTest, ChecksWhatChecksumFilesList)
          1},
         {{"-c", "--ignore-missing", "gone.md5"}, "", "hashwerte: gone.md5: no file was verified\n", 1},
         {{"-c", "tags.sha"}, "abc: OK\nempty: OK\n", "", 0},
+        {{"-c", "report.txt"}, "abc: OK\nempty: OK\n", "", 0},
         {{"-c", "-a", "sha256", "tags.sha"}, "abc: OK\n", "hashwerte: WARNING: 1 line is improperly formatted\n", 0},
         {{"-c", "--strict", "-a", "sha256", "tags.sha"}, "abc: OK\n",
          "hashwerte: WARNING: 1 line is improperly formatted\n", 1},
