@@ -46,7 +46,14 @@ bool WriteTo(DWORD which, std::string_view bytes)
 
 } // namespace
 
-SystemConsole::SystemConsole() : errTerminal_(IsConsole(GetStdHandle(STD_ERROR_HANDLE))) {}
+// The progress line overwrites itself with "\r" and ESC [K, which a console
+// takes as commands only with virtual terminal processing on.
+SystemConsole::SystemConsole()
+{
+    const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    errTerminal_ = GetConsoleMode(err, &mode) && SetConsoleMode(err, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+}
 
 bool SystemConsole::Out(std::string_view bytes)
 {
