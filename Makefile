@@ -10,8 +10,9 @@ SUDO       := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PACKAGES := cmake make g++ pkg-config \
             qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libssl-dev \
-            openssl coreutils xvfb xauth fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra \
-            librsvg2-bin desktop-file-utils appstream groff-base fontconfig
+            openssl coreutils b3sum xvfb xauth fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra \
+            librsvg2-bin desktop-file-utils appstream groff-base fontconfig \
+            xxhash cksfv python3
 
 # Extra packages of `make fuzz` (clang's libFuzzer) and `make check-memory`.
 FUZZ_PACKAGES   := clang libclang-rt-14-dev
@@ -89,6 +90,8 @@ bench: build
 	@echo "== Run 4: the command line: whole hashwerte processes against md5sum, sha256sum and md5deep"
 	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
 	./$(BUILD)/bench/bench_command_line $(BUILD)/bench-files
+	@echo "== Run 5: big lists through the window on the offscreen platform (a million-line SHA256SUMS, a folder of 100,000 files)"
+	./$(BUILD)/bench/bench_big_lists $(BUILD)/bench-lists
 
 # Fuzzing: every target of fuzz/ under ASan and UBSan for FUZZ_SECONDS each,
 # starting from its seed corpus in fuzz/corpus/<target>; new inputs are kept
@@ -96,7 +99,8 @@ bench: build
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := fuzz_text_helpers fuzz_shorttext fuzz_group_digest fuzz_pad_number \
-                fuzz_date_time fuzz_pathparts fuzz_hash fuzz_checksumfile fuzz_md5lanes
+                fuzz_date_time fuzz_pathparts fuzz_hash fuzz_checksumfile fuzz_md5lanes fuzz_naturalorder \
+                fuzz_blake2b fuzz_blake3 fuzz_sha3 fuzz_crc32 fuzz_xxh3
 
 fuzz:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"

@@ -1,11 +1,9 @@
 #pragma once
 
 // TChecksumRead: the window's side of the checksum file reader. The reader
-// works on its own thread; this takes its entries on the window's thread and
-// hands them on in batches, a few times a second while the file is read
-// slowly, and one window's worth of time at a time when much is waiting, so
-// a file of a million lines fills the list while the window goes on
-// answering.
+// works on its own thread; this takes its entries on the window's thread
+// through the pacer and hands them on in batches, so a file of a million
+// lines fills the list while the window goes on answering.
 
 #include "engine/checksumreader.h"
 
@@ -20,9 +18,10 @@ class TChecksumRead : public QObject {
 public:
     explicit TChecksumRead(QObject* parent = nullptr);
 
-    // Starts reading the checksum file `utf8Name`; a read still running is
+    // Starts reading the checksum file `utf8Name`, lines without a tag told
+    // by its name, then by the `chosen` algorithm; a read still running is
     // stopped first, and nothing of it is reported any more.
-    void Start(const std::string& utf8Name);
+    void Start(const std::string& utf8Name, HashAlgorithmId chosen);
     // Stops the running read at once; nothing of it is reported any more.
     void Stop();
     bool Running() const { return reader_.Running(); }
@@ -36,6 +35,6 @@ private:
     // Hands the next entries on; whether more wait.
     bool DeliverSome();
 
-    ChecksumFileReader reader_;
     TTurnPacer* pacer_;
+    ChecksumFileReader reader_; // stopped, when destroyed, before the pacer its `ready` calls
 };

@@ -4,7 +4,11 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QDir>
 #include <QEvent>
+#include <QLineEdit>
+
+#include <algorithm>
 
 TFileDialog::TFileDialog(QWidget* parent) : QFileDialog(parent)
 {
@@ -48,4 +52,20 @@ int TFileDialog::exec()
     if (result == QDialog::Accepted)
         files_ = selectedFiles();
     return result;
+}
+
+void TFileDialog::SetTypedExtension(const QString& suffix)
+{
+    auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (box == nullptr)
+        return;
+    const QString typed = box->text();
+    const qsizetype nameStart = std::max(typed.lastIndexOf(QChar('/')), typed.lastIndexOf(QDir::separator())) + 1;
+    const QString name = typed.mid(nameStart);
+    if (name.trimmed().isEmpty() || typed.contains(QChar('"')))
+        return;
+    const qsizetype dot = name.lastIndexOf(QChar('.'));
+    // A name that begins with its only dot (".profile") has no extension.
+    const bool own = dot > 0;
+    box->setText((own ? typed.left(nameStart + dot) : typed) + QChar('.') + suffix);
 }

@@ -23,6 +23,12 @@ public:
     // The first chosen file, or the empty text.
     QString FileName() const { return files_.value(0); }
 
+    // Gives the name typed in the name box the extension `suffix` in place
+    // of its own (or added to a name without one), as a desktop's save dialog
+    // does when a type is chosen: the folder and the rest of the name stay as
+    // typed. An empty box, a folder or several quoted names are left alone.
+    void SetTypedExtension(const QString& suffix);
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,16 +1,15 @@
 #pragma once
 
 // TGatherJob: the window's side of the file gathering. The files a drop or
-// the command line names are listed on a thread of their own; the list comes
-// back to the window on the window's thread, in parts small enough that
-// adding each part's rows leaves the window answering, however many files a
-// folder holds.
+// the command line names are listed on a thread of their own; this takes the
+// list on the window's thread through the pacer and hands it on in parts
+// small enough that adding each part's rows leaves the window answering,
+// however many files a folder holds.
 
 #include "engine/filegathering.h"
 
 #include <QObject>
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,7 @@ public:
     // Stops the gathering, and the handing over of a list already found.
     void Stop();
     // Until the last part has been handed over.
-    bool Running() const { return running_; }
+    bool Running() const { return gathering_.Running(); }
 
 signals:
     // The next files, in the list's order; `first` with the list's first
@@ -38,11 +37,7 @@ private:
     // Hands the next part of the list found on; whether more waits.
     bool HandOverSome();
 
-    FileGathering gathering_;
     TTurnPacer* pacer_;
-    bool running_ = false;
-    unsigned round_ = 0; // tells a late list of a stopped gathering from the running one's
-    bool found_ = false; // the list has come and is being handed over
-    std::vector<GatheredFile> files_;
-    std::size_t handedOver_ = 0;
+    FileGathering gathering_; // stopped, when destroyed, before the pacer its `ready` calls
+    bool first_ = true;       // no part of the running gathering's list handed over yet
 };

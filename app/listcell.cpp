@@ -1,10 +1,7 @@
 #include "listcell.h"
 
-#include "pathtext.h"
-
 #include <QAbstractItemView>
 #include <QStyledItemDelegate>
-#include <QTableWidgetItem>
 
 namespace {
 
@@ -35,10 +32,4 @@ protected:
 void ShowCellNotes(QAbstractItemView* view)
 {
     view->setItemDelegate(new CellNoteDelegate(view));
-}
-
-void SetCellText(QTableWidgetItem& item, std::string_view text)
-{
-    item.setText(PathString(text));
-    item.setData(Qt::UserRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }

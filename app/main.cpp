@@ -14,7 +14,11 @@ int main(int argc, char* argv[])
     LoadTimeSeparator();
     MD50StartUp();
 
-    QApplication application(argc, argv);
+    // Read before the application object takes Qt's options out of argv; it
+    // is given only those before a "--", so no name is taken for one.
+    const CommandLine commandLine = ReadCommandLine(argc, argv);
+    int qtArgumentCount = commandLine.qtArgumentCount;
+    QApplication application(qtArgumentCount, argv);
     // Names the desktop uses: the menu entry the window belongs to (Wayland's
     // app id and the class in X11's WM_CLASS) and the program's version. The
     // settings store has a fixed place and does not depend on these names.
@@ -27,7 +31,7 @@ int main(int argc, char* argv[])
 
     TMD5Form MD5Form;
     // Files given by the file manager ("Öffnen mit") or typed after the name.
-    MD5Form.OpenOnStart(CommandLineItems(argc, argv));
+    MD5Form.OpenOnStart(commandLine.items);
     MD5Form.show();
     return application.exec();
 }

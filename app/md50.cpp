@@ -1,11 +1,9 @@
 #include "md50.h"
 
 #include "algorithmnames.h"
-#include "checksumread.h"
 #include "listcell.h"
-#include "digestjob.h"
 #include "filedialog.h"
-#include "gatherjob.h"
+#include "listcontroller.h"
 #include "layoutfont.h"
 #include "pathtext.h"
 #include "ui_md50.h"
@@ -57,18 +55,6 @@ void LoadGermanDialogTexts()
         QCoreApplication::installTranslator(&translator);
 }
 
-ShortText GroupDigest(const ShortText& text)
-{
-    std::string_view rest = text.view();
-    ShortText result;
-    while (!rest.empty()) {
-        const std::string_view block = rest.substr(0, 4);
-        result = result.str() + std::string(block) + ' ';
-        rest.remove_prefix(block.size());
-    }
-    return ShortText(TrimText(result.view()));
-}
-
 TMD5Form::TMD5Form(QWidget* parent)
     : QWidget(parent),
       ui(std::make_unique<Ui::TMD5Form>()),
@@ -76,11 +62,10 @@ TMD5Form::TMD5Form(QWidget* parent)
       SaveDialog(new TFileDialog(this)),
       FontDialog(new QFontDialog(this)),
       Timer(new QTimer(this)),
-      Job(new TDigestJob(this)),
-      Gatherer(new TGatherJob(this)),
+      Controller(new TListController(this)),
+      Model(new TListModel(Controller->Session(), this)),
       Anchors(LaidOutSize),
-      ProgressDelay(new QTimer(this)),
-      Algorithm(MD5AlgorithmId)
+      ProgressDelay(new QTimer(this))
 {
     ui->setupUi(this);
     ShowLayoutFonts(this);
@@ -97,11 +82,14 @@ TMD5Form::TMD5Form(QWidget* parent)
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 
+    ui->Liste->setModel(Model);
     // The selection stays visible while the list has no focus.
     QPalette listPalette = ui->Liste->palette();
     for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
         listPalette.setColor(QPalette::Inactive, role, listPalette.color(QPalette::Active, role));
     ui->Liste->setPalette(listPalette);
+    Model->SetMutedColour(listPalette.color(QPalette::Disabled, QPalette::Text));
+    connect(Model, &QAbstractItemModel::columnsInserted, this, &TMD5Form::FitResultColumn);
     ApplyListFont(ui->Liste->font());
     KeepLastColumnWhole(ui->Liste); // a digest is never shown cut
     ShowCellNotes(ui->Liste);
@@ -120,15 +108,22 @@ TMD5Form::TMD5Form(QWidget* parent)
     Timer->setInterval(500);
     connect(Timer, &QTimer::timeout, this, &TMD5Form::TimerTimer);
 
-    Job->setObjectName(QStringLiteral("Job"));
-    connect(Job, &TDigestJob::FilesDone, this, &TMD5Form::FilesDone);
-    connect(Job, &TDigestJob::ProgressMade, this, &TMD5Form::ShowProgress);
-    connect(Job, &TDigestJob::Finished, this, &TMD5Form::DigestsFinished);
-    Gatherer->setObjectName(QStringLiteral("Gatherer"));
-    connect(Gatherer, &TGatherJob::Gathered, this, &TMD5Form::ItemsGathered);
+    Controller->setObjectName(QStringLiteral("Controller"));
+    connect(Controller, &TListController::RowsChanged, this, &TMD5Form::FillListeItems);
+    connect(Controller, &TListController::ProgressMade, this, &TMD5Form::ShowProgress);
+    connect(Controller, &TListController::CheckStarted, ui->Pruefergebnis, &QWidget::hide);
+    connect(Controller, &TListController::WorkStarted, this, &TMD5Form::WorkStarted);
+    connect(Controller, &TListController::SearchStarted, this, &TMD5Form::ShowSearch);
+    connect(Controller, &TListController::WorkEnded, this, &TMD5Form::WorkEnded);
+    connect(Controller, &TListController::SummaryChanged, this, &TMD5Form::ShowSummary);
+    connect(Controller, &TListController::CheckFailed, this, &TMD5Form::ShowMessage);
+    connect(Controller, &TListController::AlgorithmChanged, this, [this] {
+        const QSignalBlocker quiet(ui->Verfahren);
+        ShowAlgorithm();
+    });
     ProgressDelay->setSingleShot(true);
     ProgressDelay->setInterval(400);
-    connect(ProgressDelay, &QTimer::timeout, this, [this] { ShowProgressStrip(Working()); });
+    connect(ProgressDelay, &QTimer::timeout, this, [this] { ShowProgressStrip(Controller->Working()); });
     ShowWorking(false);
 
     for (const HashAlgorithm& algorithm : HashCatalogue())
@@ -140,7 +135,7 @@ TMD5Form::TMD5Form(QWidget* parent)
     ui->Pruefergebnis->setAutoFillBackground(true); // covers the frame's line, as a caption does
     ShowSummary();
 
-    connect(ui->BAbbrechen, &QPushButton::clicked, this, &TMD5Form::StopDigests);
+    connect(ui->BAbbrechen, &QPushButton::clicked, Controller, &TListController::Stop);
     connect(ui->BEnde, &QPushButton::clicked, this, &TMD5Form::BEndeClick);
     connect(ui->BCalc, &QPushButton::clicked, this, &TMD5Form::BCalcClick);
     connect(ui->BSave, &QPushButton::clicked, this, &TMD5Form::BSaveClick);
@@ -249,8 +244,12 @@ void TMD5Form::TimerTimer()
         ui->RKlein->setChecked(true);
     }
     RestoreListFont();
-    const std::string_view algorithm = AlgorithmName(AlgorithmNamed(TrimText(Setting("MD5Verfahren"))));
-    ui->Verfahren->setCurrentText(PathString(algorithm));
+    // A list made before the tick (a check chosen at once) keeps the
+    // algorithm its digests are of: a change now would digest it anew.
+    if (Controller->Session().RowCount() == 0 && !Controller->Working()) {
+        const std::string_view algorithm = AlgorithmName(AlgorithmNamed(TrimText(Setting("MD5Verfahren"))));
+        ui->Verfahren->setCurrentText(PathString(algorithm));
+    }
     if (!ItemsOnStart.empty())
         OpenItems(std::exchange(ItemsOnStart, {}));
 }
@@ -258,17 +257,14 @@ void TMD5Form::TimerTimer()
 void TMD5Form::FormClose()
 {
     // Work still running ends here; the program waits for no file.
-    Job->Stop();
-    Gatherer->Stop();
-    if (ChecksumRead != nullptr)
-        ChecksumRead->Stop();
+    Controller->StopServices();
     // Until the timer tick has restored the remembered options, the marks on
     // screen are the layout's, not the user's: storing them would overwrite
     // the remembered ones.
     if (!Timer->isActive()) {
         Remember("MD5Klein", ui->RKlein->isChecked() ? "1" : "0");
         Remember("MD5Gruppe", ui->CGruppe->isChecked() ? "1" : "0");
-        Remember("MD5Verfahren", AlgorithmName(Algorithm));
+        Remember("MD5Verfahren", AlgorithmName(Controller->Session().Algorithm()));
         RememberPlace();
     }
     RegIni.reset();
@@ -286,15 +282,15 @@ bool TMD5Form::FormKeyDown(int key, Qt::KeyboardModifiers shift)
         return true;
     }
     if (key == Qt::Key_F5) {
-        DigestAgain();
+        Controller->DigestAgain();
         return true;
     }
     // Escape stops running work first; else it closes the window, whatever
     // the modifiers.
     if (key != Qt::Key_Escape)
         return false;
-    if (Working())
-        StopDigests();
+    if (Controller->Working())
+        Controller->Stop();
     else
         close();
     return true;
@@ -329,58 +325,32 @@ void TMD5Form::FillListe()
         const std::string name(FileNamePart(path));
         files.push_back({std::move(path), name});
     }
-    StartDigests(files);
+    Controller->OpenFiles(files);
 }
 
-void TMD5Form::FillListeItems(std::string_view name, std::string_view digest)
+void TMD5Form::FillListeItems(RowSpan changed)
 {
-    const int row = ui->Liste->rowCount();
-    ui->Liste->insertRow(row);
-    // Each cell keeps the text's bytes too, so the result file gets the file
-    // name exactly as the file system spells it.
-    for (int column = 0; column <= DigestColumn(); ++column) {
-        auto* item = new QTableWidgetItem;
-        SetCellText(*item, column == 0 ? name : column == DigestColumn() ? digest : std::string_view());
-        ui->Liste->setItem(row, column, item);
-    }
-    // A long name is elided in its column; its tool tip shows it whole.
-    ui->Liste->item(row, 0)->setToolTip(ui->Liste->item(row, 0)->text());
+    // The cells are made from the session's rows when they are drawn: a
+    // million rows cost what the session keeps of them, and no more.
+    Model->Refresh(changed);
 }
 
 void TMD5Form::RGrossClick()
 {
-    ShowAllRows();
+    Model->SetStyle(DigestStyle{ui->RKlein->isChecked(), ui->CGruppe->isChecked()});
 }
 
 void TMD5Form::AlgorithmChosen()
 {
     const auto index = static_cast<std::size_t>(std::max(ui->Verfahren->currentIndex(), 0));
     const HashAlgorithmId chosen = HashCatalogue()[std::min(index, HashCatalogue().size() - 1)].Id;
-    if (chosen == Algorithm)
-        return;
-    Algorithm = chosen;
-    ShowAlgorithm();
-    // A pasted digest belongs to the digests it was compared with; the rows
-    // of a checksum file keep the algorithm their lines name.
-    PastedDigest.clear();
-    bool changed = false;
-    for (ListedFile& file : Listed) {
-        if (Checked)
-            continue;
-        file.expected = false;
-        file.algorithm = Algorithm;
-        changed = true;
-    }
-    if (!Checked)
-        ShowResultColumn(false);
-    if (changed)
-        DigestAgain();
+    Controller->ChooseAlgorithm(chosen);
 }
 
 void TMD5Form::ShowAlgorithm()
 {
-    const QString name = PathString(AlgorithmName(Algorithm));
-    ui->Liste->horizontalHeaderItem(DigestColumn())->setText(name + QStringLiteral(" Hashwert"));
+    Model->Refresh();
+    const QString name = PathString(AlgorithmName(Controller->Session().Algorithm()));
     if (ui->Verfahren->currentText() != name)
         ui->Verfahren->setCurrentText(name);
 }

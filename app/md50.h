@@ -12,11 +12,13 @@
 // shows them anew at once; F5 reads the listed files again.
 
 #include "edgeanchors.h"
+#include "listmodel.h"
 
 #include "engine/checksumfile.h"
-#include "engine/filegathering.h"
-#include "engine/hashengine.h"
+#include "engine/results.h"
 #include "platform/shorttext.h"
+#include "session/listtexts.h"
+#include "session/timeleft.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -32,12 +34,8 @@ class TMD5Form;
 }
 class QFontDialog;
 class QTimer;
-class TChecksumRead;
-class TDigestJob;
-struct ChecksumBatch;
-struct ChecksumReadEnd;
+class TListController;
 class TFileDialog;
-class TGatherJob;
 class TStRegIni;
 
 // Set by the unit's start-up and cleared when the window is first shown, so
@@ -51,10 +49,6 @@ void MD50StartUp();
 // Gives Qt's own dialogs (files, fonts, questions) their German texts, as the
 // window has, whatever the user's language. Needs the application object.
 void LoadGermanDialogTexts();
-
-// A digest in blocks of four characters separated by single blanks, the last
-// block shorter when the length is not a multiple of four.
-ShortText GroupDigest(const ShortText& text);
 
 class TMD5Form : public QWidget {
     Q_OBJECT
@@ -84,25 +78,26 @@ private:
     void BEndeClick();
     void BCalcClick();
     void FillListe();
-    void FillListeItems(std::string_view name, std::string_view digest);
+    // Shows the rows the list's work added or changed.
+    void FillListeItems(RowSpan changed);
     void RGrossClick();
     // "Verfahren": the listed files digested anew with the chosen algorithm.
     void AlgorithmChosen();
     void ShowAlgorithm();
 
-    // Files in by a drop and the command line (md50_routes.cpp): a checksum
-    // file among the items is checked, else every file they name is listed
-    // and digested, the files of a folder found on a thread of their own.
+    // Files in by a drop and the command line (md50_routes.cpp), opened by
+    // the controller: a checksum file among the items is checked, else every
+    // file they name is listed and digested.
     void OpenItems(std::vector<std::string> items);
-    // The next part of the files found, listed; the last one starts the work.
-    void ItemsGathered(const std::vector<GatheredFile>& files, bool first, bool last);
+    // The strip while folders are searched.
+    void ShowSearch();
 
     // Digests out (md50_copy.cpp): the rows as checksum lines, the digests
     // as shown, and the list's context menu.
     void CopyRows();
     void CopyDigests();
     // The selected rows, or every row when none is selected, in list order.
-    std::vector<int> ChosenRows() const;
+    std::vector<std::size_t> ChosenRows() const;
     void ShowFileInFolder(int row);
 
     // The window's size and place (md50_place.cpp).
@@ -110,53 +105,28 @@ private:
     void RestorePlace();
     void RememberPlace();
 
-    // The work on the listed files (md50_work.cpp).
-    // Lists `files` with empty digests and starts digesting them.
-    void StartDigests(const std::vector<GatheredFile>& files);
-    // Empties the list and forgets what was checked or compared.
-    void ClearList();
-    // Adds rows for `files`, waiting to be digested.
-    void ListFiles(const std::vector<GatheredFile>& files);
-    // F5: digests the listed files again, for files that may have changed.
-    void DigestAgain();
-    // Escape and "Abbrechen": stops the work; the rows not done say so.
-    void StopDigests();
-    // Digests the listed rows, one engine job for each algorithm among them.
-    void StartListedJobs();
-    void StartNextJob();
-    void FilesDone(const std::vector<FileResult>& results);
+    // The work on the listed files as the window shows it (md50_work.cpp).
+    // A reading or a digesting begins, or the work ends.
+    void WorkStarted();
+    void WorkEnded();
     void ShowProgress(const JobProgress& progress);
-    void DigestsFinished();
-    // Whether work on the list runs: folders searched, a checksum file read,
-    // or digests.
-    bool Working() const;
     // Makes the commands fit for work running or not.
     void ShowWorking(bool working);
     // Shows or hides the progress bar, its text and "Abbrechen".
     void ShowProgressStrip(bool shown);
-    // Row `row` as its file stands, in the options as they are now.
-    void ShowRow(int row);
-    void ShowAllRows();
     // Checking (md50_check.cpp). "Prüfen": a checksum file chosen and its
     // files listed and digested; the result of each row, and the summary.
     void BPruefenClick();
-    void StartCheck(const std::string& checksumFile);
-    // Lists the entries read; the last batch starts the digesting.
-    void ChecksumEntriesRead(const ChecksumBatch& batch);
-    void CheckListed(const ChecksumReadEnd& end);
     // Ctrl+V and the list's menu: compares the digest on the clipboard with
     // the listed ones.
     void PasteDigest();
-    void ComparePastedDigest();
     void ShowListMenu(const QPoint& position);
-    // Gives the list its result column, or takes it away.
-    void ShowResultColumn(bool shown);
+    // Gives the result column, when it comes, the width of its widest word.
+    void FitResultColumn();
     void ShowSummary();
     void ShowMessage(const QString& text);
     // Gives the message over the list the width its text and the frame allow.
     void FitMessage();
-    // The word row `row` shows for its result.
-    QString VerdictText(int row) const;
 
     void BSaveClick();
     void SaveChecksumFile(const std::string& fileName);
@@ -177,31 +147,6 @@ private:
     // Makes the folder remembered under `name`, if any, where `dialog` starts.
     void StartInRememberedFolder(TFileDialog& dialog, const ShortText& name);
 
-    // A row of the list: the file it names and what became of it.
-    struct ListedFile {
-        enum class State { Waiting, Done, Stopped };
-        std::string path;
-        std::string name; // as the row shows it, before it is made visible
-        State state = State::Waiting;
-        FileResult result;
-        HashAlgorithmId algorithm = MD5AlgorithmId;
-        // The digest it should have: from a checksum file, or pasted.
-        bool expected = false;
-        ChecksumEntry expectation;
-
-        // Whether it has a digest, and its checksum line's content under `lineName`.
-        bool HasDigest() const { return state == State::Done && result.digestLength > 0; }
-        ChecksumEntry Line(std::string lineName) const
-        {
-            ChecksumEntry entry;
-            entry.algorithm = algorithm;
-            entry.digest = result.digest;
-            entry.digestLength = result.digestLength;
-            entry.name = std::move(lineName);
-            return entry;
-        }
-    };
-    int DigestColumn() const;
 
     std::unique_ptr<Ui::TMD5Form> ui;
     TFileDialog* OpenDialog;
@@ -210,23 +155,11 @@ private:
     QTimer* Timer;
     ShortText StartDir;
     std::unique_ptr<TStRegIni> RegIni;
-    std::vector<ListedFile> Listed;
-    TDigestJob* Job;
-    TGatherJob* Gatherer;
+    TListController* Controller; // the list session and the work on it
+    TListModel* Model;           // the session as Liste shows it
     TEdgeAnchors Anchors;
     std::vector<std::string> ItemsOnStart; // the command line's, until the options are restored
-    std::size_t ItemsLeftOut = 0;          // items dropped beside a checked checksum file
     QTimer* ProgressDelay; // shows the progress only for work that lasts
     QElapsedTimer JobClock;
-    HashAlgorithmId Algorithm;
-    // The rows of the running engine job, in its list's order, and the
-    // algorithms still to run after it.
-    std::vector<std::size_t> JobRows;
-    std::vector<HashAlgorithmId> JobsToCome;
-    TChecksumRead* ChecksumRead = nullptr; // made at the first check
-    std::string CheckFolder;        // the checksum file's folder, with its separator
-    bool Checked = false;           // the rows came from a checksum file
-    std::size_t NotUnderstood = 0;  // its lines of no known form
-    std::string PastedDigest;       // hex digits, empty when none is compared
-    bool PasteSwitched = false;     // the pasted digest changed the algorithm
+    PaceWindow Pace; // the pace of the work under way, for the time it still takes
 };

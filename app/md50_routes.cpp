@@ -4,13 +4,11 @@
 
 #include "md50.h"
 
-#include "digestjob.h"
-#include "gatherjob.h"
+#include "listcontroller.h"
 #include "pathtext.h"
 #include "ui_md50.h"
 
-#include "engine/checksumlines.h"
-#include "platform/pathparts.h"
+#include "engine/checksumitem.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -18,24 +16,8 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
-
-// Whether `path` names a checksum file by its name: an extension that names
-// an algorithm, as the checksum lines read it (".md5", ".sha256", …), or the
-// "…SUMS" of the download pages. Not ".txt", which most text files have.
-bool IsChecksumFileName(std::string_view path)
-{
-    const std::string_view name = FileNamePart(path);
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string_view::npos && AlgorithmOfTag(name.substr(dot + 1)) != 0)
-        return true;
-    constexpr std::string_view Sums = "SUMS";
-    return name.size() >= Sums.size() &&
-           std::equal(Sums.begin(), Sums.end(), name.end() - Sums.size(),
-                      [](char a, char b) { return a == std::toupper(static_cast<unsigned char>(b)); });
-}
 
 // The local files a drag carries; links to web pages and the like are none.
 std::vector<std::string> DraggedFiles(const QMimeData* data)
@@ -96,7 +78,7 @@ void TMD5Form::dropEvent(QDropEvent* event)
         return;
     }
     // The work under way goes on; what was dropped is not taken up.
-    if (Working()) {
+    if (Controller->Working()) {
         ShowMessage(QStringLiteral("Während der Berechnung werden keine Dateien angenommen."));
         return;
     }
@@ -105,34 +87,16 @@ void TMD5Form::dropEvent(QDropEvent* event)
 
 void TMD5Form::OpenItems(std::vector<std::string> items)
 {
-    if (items.empty())
-        return;
-    const auto checksumFile = std::find_if(items.begin(), items.end(), IsChecksumFileName);
-    if (checksumFile != items.end()) {
-        // A download and its checksum file, dropped together: the check
-        // answers for the download; the other items are said to be left out.
-        StartCheck(*checksumFile);
-        ItemsLeftOut = items.size() - 1; // the summary says so when the check ends
-        return;
-    }
-    Job->Stop();
+    Controller->OpenItems(std::move(items));
+}
+
+void TMD5Form::ShowSearch()
+{
     ShowWorking(true);
     // The search has no measure of its own: the bar only shows it goes on.
     ui->Fortschritt->setRange(0, 0);
     ui->FortschrittText->setText(QStringLiteral("Suche Dateien …"));
     for (QWidget* part : {static_cast<QWidget*>(ui->Fortschritt), static_cast<QWidget*>(ui->FortschrittText)})
         part->setToolTip(QStringLiteral("Die Ordner werden nach Dateien durchsucht."));
-    Gatherer->Start(std::move(items));
 }
 
-void TMD5Form::ItemsGathered(const std::vector<GatheredFile>& files, bool first, bool last)
-{
-    // The old list stays until the new one comes; a stop before that keeps it.
-    if (first)
-        ClearList();
-    ListFiles(files);
-    if (!last)
-        return;
-    ShowWorking(false);
-    StartListedJobs();
-}

@@ -11,9 +11,17 @@ namespace {
 // again.
 constexpr qint64 TurnMs = 20;
 
+// How long reports gather before the window gets them.
+constexpr int DeliveryIntervalMs = 50;
+
 } // namespace
 
 TTurnPacer::TTurnPacer(QObject* parent, std::function<bool()> step) : QObject(parent), step_(std::move(step)) {}
+
+std::function<void()> TTurnPacer::ReadyCall()
+{
+    return [this] { QMetaObject::invokeMethod(this, [this] { Ask(DeliveryIntervalMs); }, Qt::QueuedConnection); };
+}
 
 void TTurnPacer::Ask(int delayMs)
 {

@@ -1,10 +1,16 @@
 #include "wholecolumn.h"
 
+#include "listcell.h"
+
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -12,9 +18,10 @@ namespace {
 constexpr int NarrowestFirstColumn = 120;
 
 // Lists of up to this many rows are measured whole whenever they change
-// (some 20 ms); a longer list only in the rows that changed since the last
-// fit, as measuring a million rows takes half a minute, and at most this many
-// a turn of the event loop, so the window answers meanwhile.
+// (some 20 ms). A longer list is measured in the rows in view and in the
+// widest texts its model says the column may show (the digest of the
+// algorithm's length, in each hex digit), as measuring a million rows takes
+// half a minute.
 constexpr int RowsMeasuredAtOnce = 1000;
 
 // Fits the column once per turn of the event loop, however many rows a fill
@@ -30,13 +37,16 @@ public:
         header->setResizeContentsPrecision(-1); // every row counts, not only the first thousand
         const QAbstractItemModel* model = list->model();
         connect(model, &QAbstractItemModel::rowsInserted, this,
-                [this](const QModelIndex&, int first, int last) { RowsChanged(first, last); });
+                [this] { Schedule(); });
         connect(model, &QAbstractItemModel::dataChanged, this,
-                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                    RowsChanged(topLeft.row(), bottomRight.row());
-                });
+                [this] { Schedule(); });
         connect(model, &QAbstractItemModel::rowsRemoved, this, &LastColumnFitter::MeasureWhole);
         connect(model, &QAbstractItemModel::modelReset, this, &LastColumnFitter::MeasureWhole);
+        connect(model, &QAbstractItemModel::columnsInserted, this, &LastColumnFitter::MeasureWhole);
+        connect(model, &QAbstractItemModel::columnsRemoved, this, &LastColumnFitter::MeasureWhole);
+        connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { Schedule(); });
+        // Rows coming into view may be wider than the ones seen so far.
+        connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Schedule(); });
         connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int newSize) {
             // A first column resized by the user is the width it now prefers.
             if (logical == 0 && !fitting_ && LastColumn() > 0)
@@ -70,18 +80,6 @@ public:
 private:
     int LastColumn() const { return list_->model()->columnCount() - 1; }
 
-    void RowsChanged(int first, int last)
-    {
-        if (changedFirst_ > changedLast_) {
-            changedFirst_ = first;
-            changedLast_ = last;
-        } else {
-            changedFirst_ = std::min(changedFirst_, first);
-            changedLast_ = std::max(changedLast_, last);
-        }
-        Schedule();
-    }
-
     void MeasureWhole()
     {
         measureWhole_ = true;
@@ -107,6 +105,29 @@ private:
         return list_->showGrid() ? widest + 1 : widest;
     }
 
+    // The widest of the texts the model says `column` may show, with the
+    // margins a cell of the list's delegate gives its text.
+    int WidestPossible(int column) const
+    {
+        const QStringList texts = list_->model()->headerData(column, Qt::Horizontal, WidestTextsRole).toStringList();
+        const QFontMetrics metrics(list_->font());
+        int widest = 0;
+        for (const QString& text : texts)
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        if (widest == 0)
+            return 0;
+        const int margin = 2 * (list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1);
+        return widest + margin + (list_->showGrid() ? 1 : 0);
+    }
+
+    // The rows the list shows now.
+    std::pair<int, int> RowsInView() const
+    {
+        const int first = std::max(list_->rowAt(0), 0);
+        const int last = list_->rowAt(list_->viewport()->height() - 1);
+        return {first, last < 0 ? list_->model()->rowCount() - 1 : last};
+    }
+
     void Fit()
     {
         pending_ = false;
@@ -114,21 +135,19 @@ private:
         if (last < 0)
             return;
         fitting_ = true;
-        if (measureWhole_ || last != measuredColumn_ || list_->model()->rowCount() <= RowsMeasuredAtOnce) {
+        if (list_->model()->rowCount() <= RowsMeasuredAtOnce) {
             list_->resizeColumnToContents(last);
             content_ = list_->columnWidth(last);
-            changedFirst_ = 0;
-            changedLast_ = -1;
-        } else if (changedFirst_ <= changedLast_) {
-            // A long list: its texts only widen the column, and a narrower
-            // one takes effect at the next whole measure.
-            const int upTo = std::min(changedLast_, changedFirst_ + RowsMeasuredAtOnce - 1);
+        } else {
+            // A long list: what any of its rows may show, and the rows in
+            // view, whose notes the widest texts do not foresee. A row
+            // measured once only widens the column until the next whole
+            // measure, so the column does not jump while the list scrolls.
+            const auto [first, upTo] = RowsInView();
             QHeaderView* header = list_->horizontalHeader();
-            content_ = std::max({content_, WidestOf(changedFirst_, upTo, last),
-                                 header->isHidden() ? 0 : header->sectionSizeHint(last)});
-            changedFirst_ = upTo + 1;
-            if (changedFirst_ <= changedLast_)
-                Schedule();
+            const int known = std::max({WidestOf(first, upTo, last), WidestPossible(last),
+                                        header->isHidden() ? 0 : header->sectionSizeHint(last)});
+            content_ = measureWhole_ || last != measuredColumn_ ? known : std::max(content_, known);
         }
         measureWhole_ = false;
         measuredColumn_ = last;
@@ -161,8 +180,6 @@ private:
     bool measureWhole_ = false;
     int measuredColumn_ = -1; // the column content_ belongs to
     int content_ = 0;         // the widest cell and caption of that column
-    int changedFirst_ = 0;    // the rows changed since the last fit, if first <= last
-    int changedLast_ = -1;
 };
 
 } // namespace

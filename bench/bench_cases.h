@@ -6,3 +6,7 @@
 void RegisterMD5Cases();
 void RegisterMD5LaneCases();
 void RegisterSHACases();
+void RegisterFastChecksumCases();
+// Removes the file the fast checksums' cases wrote, if they ran.
+void RemoveFastChecksumFiles();
+void RegisterModernCases();

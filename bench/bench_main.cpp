@@ -9,11 +9,14 @@ int main(int argc, char** argv)
     RegisterMD5Cases();
     RegisterMD5LaneCases();
     RegisterSHACases();
+    RegisterFastChecksumCases();
+    RegisterModernCases();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    RemoveFastChecksumFiles();
     benchmark::Shutdown();
     return 0;
 }

@@ -14,6 +14,7 @@
 
 #include "engine/enginehooks.h"
 #include "engine/hashengine.h"
+#include "hash/catalogue.h"
 #include "hash/hashunits.h"
 
 #include <chrono>
@@ -44,26 +45,35 @@ double SecondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The engine's MD5 job over `files`, from Start to finished.
-double EngineSeconds(const std::vector<std::string>& files, bool hash)
+// The engine's job over `files` with `algorithm` (MD5 unless told), from
+// Start to finished.
+double EngineSeconds(const std::vector<std::string>& files, bool hash, HashAlgorithmId algorithm = MD5AlgorithmId)
 {
     EngineHooks hooks;
     hooks.hash = hash;
     SetEngineHooks(hooks);
     std::mutex lock;
-    std::condition_variable done;
-    bool finished = false;
-    JobCallbacks callbacks;
-    callbacks.finished = [&] {
-        const std::lock_guard guard(lock);
-        finished = true;
-        done.notify_all();
-    };
+    std::condition_variable told;
+    int readies = 0;
     const auto start = Clock::now();
     HashEngine engine;
-    engine.Start(files, MD5AlgorithmId, callbacks);
-    std::unique_lock guard(lock);
-    done.wait(guard, [&] { return finished; });
+    engine.Start(files, algorithm, [&] {
+        const std::lock_guard guard(lock);
+        ++readies;
+        told.notify_all();
+    });
+    // The results are taken as the window takes them, until the end.
+    for (bool finished = false; !finished;) {
+        std::unique_lock guard(lock);
+        told.wait(guard, [&] { return readies > 0; });
+        readies = 0;
+        guard.unlock();
+        for (bool more = true; more;) {
+            const DigestBatch batch = engine.Take(256);
+            finished = finished || batch.finished;
+            more = batch.more;
+        }
+    }
     const double seconds = SecondsSince(start);
     SetEngineHooks(EngineHooks{});
     return seconds;
@@ -205,6 +215,41 @@ void RunCase(const Case& c, const fs::path& root)
     fs::remove_all(folder);
 }
 
+// The fast checksums, whose whole point is to keep up with the reads: the
+// engine's job with each against the read-only pass over the same cached
+// files (above 1: faster than reading alone, which cannot be).
+void RunFastChecksumCase(const fs::path& root)
+{
+    constexpr std::size_t Files = 1000, Bytes = 1 << 20;
+    constexpr int Rounds = 7;
+    const fs::path folder = root / "many-files";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::vector<std::string> paths;
+    std::vector<char> content(Bytes);
+    for (std::size_t i = 0; i < Files; ++i) {
+        for (std::size_t j = 0; j < content.size(); j += 512)
+            content[j] = static_cast<char>(i * 31 + j / 512);
+        paths.push_back((folder / ("f" + std::to_string(i))).string());
+        std::ofstream(paths.back(), std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
+    }
+    EngineSeconds(paths, false);
+    for (const HashAlgorithmId id : {CRC32CatalogueId, XXH3_64CatalogueId, XXH3_128CatalogueId}) {
+        std::vector<double> engine, readOnlyOverEngine;
+        for (int round = 0; round < Rounds; ++round) {
+            const double ours = EngineSeconds(paths, true, id);
+            engine.push_back(ours);
+            readOnlyOverEngine.push_back(EngineSeconds(paths, false) / ours);
+        }
+        const double total = static_cast<double>(Files) * Bytes;
+        std::printf("1,000 x 1 MiB %-9s engine %7.3f s %7.0f MB/s | speed / read-only pass's %5.2f\n",
+                    std::string(HashAlgorithmOfId(id)->Name).c_str(), Median(engine), total / Median(engine) / 1e6,
+                    Median(readOnlyOverEngine));
+        std::fflush(stdout);
+    }
+    fs::remove_all(folder);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -216,11 +261,16 @@ int main(int argc, char** argv)
         std::printf("%ld\n", OwnPeakKiB());
         return 0;
     }
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER (on a real disk, not a tmpfs)\n", argv[0]);
+    const bool fastOnly = argc == 3 && std::string(argv[2]) == "--fast-checksums";
+    if (argc != 2 && !fastOnly) {
+        std::fprintf(stderr, "usage: %s FOLDER [--fast-checksums] (FOLDER on a real disk, not a tmpfs)\n", argv[0]);
         return 2;
     }
     StartHashUnits();
+    if (fastOnly) {
+        RunFastChecksumCase(argv[1]);
+        return 0;
+    }
     constexpr std::size_t KiB = 1024, MiB = 1024 * KiB;
     const Case cases[] = {
         {"1,000 x 1 MiB", 1000, MiB, 5, true},
@@ -231,5 +281,6 @@ int main(int argc, char** argv)
     std::printf("Many files, MD5: medians over the rounds; ratios above 1: the engine is faster\n");
     for (const Case& c : cases)
         RunCase(c, argv[1]);
+    RunFastChecksumCase(argv[1]);
     return 0;
 }

@@ -23,7 +23,6 @@ struct AlgorithmGroup {
     const HashAlgorithm* algorithm = nullptr;
     std::vector<std::string> names;
     OrderedResults results;
-    HashEngine engine;
 };
 
 struct Counts {
@@ -38,10 +37,12 @@ std::string Plural(std::size_t count, std::string_view one, std::string_view man
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
+// The figures of every group's engine, each as it stands now.
 JobProgress Sum(const std::map<HashAlgorithmId, std::unique_ptr<AlgorithmGroup>>& groups)
 {
     JobProgress sum;
     for (const auto& [id, group] : groups) {
+        group->results.Collect();
         const JobProgress part = group->results.Progress();
         sum.bytesDone += part.bytesDone;
         sum.bytesTotal += part.bytesTotal;
@@ -113,10 +114,8 @@ int FileCheck::Run(const std::string& name)
         const bool here = item.entry.name == "-" || IsStreamOnly(item.entry.name);
         group->names.push_back(here ? std::string() : item.entry.name);
     }
-    for (auto& [id, group] : groups) {
-        group->engine.LimitWorkers(options_.jobs ? options_.jobs : UsableProcessors());
-        group->engine.Start(std::move(group->names), id, group->results.Callbacks());
-    }
+    for (auto& [id, group] : groups)
+        group->results.Start(std::move(group->names), id, options_.jobs ? options_.jobs : UsableProcessors());
 
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (stop_.load())

@@ -92,11 +92,8 @@ int DigestCommand(const CliOptions& options, Console& console, CommandOutput& ou
             engineNames[i].clear();
 
     OrderedResults results;
-    HashEngine engine;
-    if (!alone) {
-        engine.LimitWorkers(options.jobs ? options.jobs : UsableProcessors());
-        engine.Start(std::move(engineNames), algorithm.Id, results.Callbacks());
-    }
+    if (!alone)
+        results.Start(std::move(engineNames), algorithm.Id, options.jobs ? options.jobs : UsableProcessors());
 
     const LineForm form{options.tag, options.binary, options.zero};
     int status = 0;

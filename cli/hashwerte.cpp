@@ -10,10 +10,27 @@ namespace {
 
 std::string HelpText()
 {
+    // Each by its tag in lower case, as sha256sum and b3sum are named; the
+    // list wrapped at 79 columns below the option's text.
     std::string names;
+    std::size_t column = 39; // after "  -a, --algorithm=NAME   das Verfahren: "
     for (const HashAlgorithm& algorithm : HashCatalogue()) {
-        names += names.empty() ? "" : ", ";
-        names += algorithm.Extension;
+        std::string name(algorithm.Tag);
+        for (char& c : name)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (!names.empty()) {
+            names += ",";
+            ++column;
+            if (column + 1 + name.size() + 1 > 79) {
+                names += "\n                         ";
+                column = 25;
+            } else {
+                names += " ";
+                ++column;
+            }
+        }
+        names += name;
+        column += name.size();
     }
     return "Aufruf: hashwerte [OPTION]... [DATEI]...\n"
            "Gibt die Prüfsummen der DATEIen aus oder prüft sie (mit -c).\n"
@@ -27,7 +44,8 @@ std::string HelpText()
            "      --tag              Zeilen im BSD-Format (\"MD5 (name) = ...\")\n"
            "  -t, --text             Zeilen mit Leerzeichen vor dem Namen (Vorgabe)\n"
            "  -z, --zero             Zeilen mit NUL statt Zeilenende, Namen unmaskiert\n"
-           "  -r, --recursive        Ordner durchlaufen: jede Datei darunter, sortiert,\n"
+           "  -r, --recursive        Ordner durchlaufen: jede Datei darunter, sortiert\n"
+           "                         wie im Dateimanager (\"bild 2\" vor \"bild 10\"),\n"
            "                         versteckte eingeschlossen, Links auf Ordner nicht\n"
            "  -j, --jobs=N           höchstens N Arbeitsgänge zugleich (je einer liest,\n"
            "                         einer rechnet); Vorgabe: einer je nutzbarem Prozessor\n"

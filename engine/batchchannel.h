@@ -5,7 +5,7 @@
 // read while the last one is hashed, and memory stays at what the buffers
 // hold however many and however large the files are.
 
-#include "hashengine.h"
+#include "results.h"
 
 struct EngineJob;
 

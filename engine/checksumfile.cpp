@@ -1,5 +1,9 @@
 #include "checksumfile.h"
 
+#include "support/qorfunk.h"
+
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -7,6 +11,7 @@ namespace {
 
 constexpr std::string_view ReportStart = "Ermittlung der ";
 constexpr std::string_view ReportNameCaption = "Dateiname";
+constexpr std::string_view ReportAlgorithmEnd = " Hashwerte";
 
 } // namespace
 
@@ -58,13 +63,25 @@ void ChecksumParser::Line(std::string_view line)
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
     const std::string text = TextAsUtf8(line);
-    if (lines_ == 0 && text.starts_with(ReportStart))
+    if (lines_ == 0 && text.starts_with(ReportStart)) {
         report_ = true;
+        // "Ermittlung der XXH3-128 Hashwerte ...": its digests are of that one.
+        const std::string_view rest = std::string_view(text).substr(ReportStart.size());
+        if (const HashAlgorithm* algorithm = HashAlgorithmNamed(rest.substr(0, rest.find(ReportAlgorithmEnd))))
+            untagged_.byReport = algorithm->Id;
+    }
     if (report_ && ReportLine(text))
         return;
-    const ChecksumLine read = ReadChecksumLine(text);
+    ChecksumLine read = ReadChecksumLine(text, untagged_);
+    // md5sum writes a name's bytes as they are; on a system that names files
+    // by bytes, those name the file where one of them is there.
+    if (read.kind == LineKind::Entry && bytesNameHeld_ && text != line) {
+        ChecksumLine bytes = ReadChecksumLine(line, untagged_);
+        if (bytes.kind == LineKind::Entry && bytesNameHeld_(bytes.entry.name))
+            read.entry.name = std::move(bytes.entry.name);
+    }
     if (read.kind == LineKind::Entry)
-        content_.entries.push_back(read.entry);
+        content_.entries.push_back(std::move(read.entry));
     else if (read.kind == LineKind::NotUnderstood)
         ++content_.notUnderstood;
 }
@@ -92,18 +109,38 @@ bool ChecksumParser::ReportLine(std::string_view line)
         if (c != ' ')
             hex += c;
     ChecksumEntry entry;
-    if (!ReadHexDigest(hex, entry) || (entry.algorithm = AlgorithmOfDigestLength(entry.digestLength)) == 0)
+    if (!ReadHexDigest(hex, entry) || (entry.algorithm = untagged_.Resolve(entry.digestLength)) == 0)
         return false;
-    entry.name.assign(line.substr(nameColumn_));
+    // The report shows each name with escapes (a control character, a byte
+    // that is no UTF-8, an invisible or direction-turning character, a
+    // backslash); the file is the one the name spells without them.
+    entry.name = FileNameOfVisible(line.substr(nameColumn_));
     if (entry.name.find('\0') != std::string::npos)
         return false;
     content_.entries.push_back(std::move(entry));
     return true;
 }
 
-ChecksumFileContent ParseChecksumText(std::string_view text)
+std::function<bool(const std::string&)> ChecksumNamesBeside(const std::string& utf8Name)
 {
-    ChecksumParser parser;
+#ifdef _WIN32
+    (void)utf8Name;
+    return nullptr;
+#else
+    const std::size_t slash = utf8Name.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : utf8Name.substr(0, slash + 1);
+    return [folder](const std::string& name) {
+        std::error_code error;
+        // A link is there even where it leads nowhere: no other file is meant.
+        return std::filesystem::exists(
+            std::filesystem::symlink_status(name.starts_with('/') ? name : folder + name, error));
+    };
+#endif
+}
+
+ChecksumFileContent ParseChecksumText(std::string_view text, UntaggedDigests untagged)
+{
+    ChecksumParser parser(untagged);
     parser.Feed(text);
     return parser.Finish();
 }
@@ -126,14 +163,15 @@ bool FeedChecksumFile(const DigestFile& file, FileReadFunction read, ChecksumPar
     }
 }
 
-ChecksumFileRead ReadChecksumFile(const std::string& utf8Name)
+ChecksumFileRead ReadChecksumFile(const std::string& utf8Name, HashAlgorithmId chosen)
 {
     ChecksumFileRead read;
     DigestFile file;
     read.open = file.Open(utf8Name);
     if (read.open != OpenResult::Opened)
         return read;
-    ChecksumParser parser;
+    ChecksumParser parser(UntaggedDigestsOfFile(utf8Name, chosen));
+    parser.TakeBytesNames(ChecksumNamesBeside(utf8Name));
     read.complete = FeedChecksumFile(file, SystemFileRead, parser, [](std::uint64_t) { return true; });
     read.content = parser.Finish();
     return read;

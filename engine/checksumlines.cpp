@@ -1,8 +1,11 @@
 #include "checksumlines.h"
 
+#include "platform/pathparts.h"
 #include "support/qorfunk.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +53,19 @@ bool Unescape(std::string_view escaped, std::string& name)
     return true;
 }
 
+// A file's name after its folders, and its extension: what follows the last
+// dot, none where the only dot begins the name (".b3").
+std::string_view BaseName(std::string_view utf8Name)
+{
+    return utf8Name.substr(utf8Name.find_last_of("/\\") + 1);
+}
+
+std::string_view ExtensionOf(std::string_view base)
+{
+    const std::size_t dot = base.rfind('.');
+    return dot == std::string_view::npos || dot == 0 ? std::string_view() : base.substr(dot + 1);
+}
+
 // No system names a file with a NUL byte or with nothing.
 bool UsableName(std::string_view name)
 {
@@ -91,15 +107,33 @@ bool ReadTagLine(std::string_view line, bool escaped, ChecksumEntry& entry)
 }
 
 // digest  name, digest *name
-bool ReadGnuLine(std::string_view line, bool escaped, ChecksumEntry& entry)
+bool ReadGnuLine(std::string_view line, bool escaped, const UntaggedDigests& untagged, ChecksumEntry& entry)
 {
     const std::size_t hex = HexRun(line);
     if (hex + 2 > line.size() || line[hex] != ' ' || (line[hex + 1] != ' ' && line[hex + 1] != '*'))
         return false;
     if (!ReadHexDigest(line.substr(0, hex), entry))
         return false;
-    entry.algorithm = AlgorithmOfDigestLength(entry.digestLength);
+    entry.algorithm = untagged.Resolve(entry.digestLength);
     return entry.algorithm != 0 && TakeName(line.substr(hex + 2), escaped, entry);
+}
+
+// name CRC (SFV): the CRC is the last word, after one blank or more. The
+// Windows tools that write these files separate folders with backslashes.
+bool ReadSfvLine(std::string_view line, ChecksumEntry& entry)
+{
+    line = line.substr(0, line.find_last_not_of(" \t") + 1);
+    const std::size_t blank = line.find_last_of(" \t");
+    if (blank == std::string_view::npos || line.size() - blank - 1 != 2 * DigestLengthOf(CRC32CatalogueId) ||
+        !ReadHexDigest(line.substr(blank + 1), entry))
+        return false;
+    const std::size_t nameEnd = line.find_last_not_of(" \t", blank);
+    if (nameEnd == std::string_view::npos)
+        return false;
+    entry.name.assign(line.substr(0, nameEnd + 1));
+    std::replace(entry.name.begin(), entry.name.end(), '\\', '/');
+    entry.algorithm = CRC32CatalogueId;
+    return UsableName(entry.name);
 }
 
 // Windows-1252's characters at 0x80 to 0x9F; its five unassigned codes keep
@@ -174,6 +208,42 @@ HashAlgorithmId AlgorithmOfDigestLength(std::size_t bytes)
     return 0;
 }
 
+HashAlgorithmId AlgorithmOfChecksumFileName(std::string_view utf8Name)
+{
+    const std::string_view base = BaseName(utf8Name);
+    if (const HashAlgorithm* algorithm = HashAlgorithmOfText(ExtensionOf(base)))
+        return algorithm->Id;
+    constexpr std::string_view Sums = "SUMS";
+    if (base.size() > Sums.size()) {
+        const std::string_view end = base.substr(base.size() - Sums.size());
+        bool sums = true;
+        for (std::size_t i = 0; i < Sums.size(); ++i)
+            sums = sums && (end[i] == Sums[i] || end[i] == Sums[i] - 'A' + 'a');
+        if (sums) {
+            if (const HashAlgorithm* algorithm = HashAlgorithmOfText(base.substr(0, base.size() - Sums.size())))
+                return algorithm->Id;
+        }
+    }
+    return 0;
+}
+
+HashAlgorithmId UntaggedDigests::Resolve(std::size_t digestLength) const
+{
+    for (const HashAlgorithmId preferred : {byReport, byFileName, chosen})
+        if (preferred != 0 && DigestLengthOf(preferred) == digestLength)
+            return preferred;
+    return AlgorithmOfDigestLength(digestLength);
+}
+
+UntaggedDigests UntaggedDigestsOfFile(std::string_view utf8Name, HashAlgorithmId chosen)
+{
+    UntaggedDigests untagged{AlgorithmOfChecksumFileName(utf8Name), chosen};
+    // CRC32's files are SFV files, and only under that name: elsewhere a line
+    // "name CRC" is too loose a form to be taken for one.
+    untagged.sfv = SameIgnoringCase(ExtensionOf(BaseName(utf8Name)), HashAlgorithmOfId(CRC32CatalogueId)->Extension);
+    return untagged;
+}
+
 std::size_t DigestLengthOf(HashAlgorithmId algorithm)
 {
     for (const HashAlgorithm& known : HashCatalogue())
@@ -190,6 +260,18 @@ HashAlgorithmId AlgorithmOfTag(std::string_view tag)
     return 0;
 }
 
+bool IsChecksumFileName(std::string_view path)
+{
+    const std::string_view name = FileNamePart(path);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string_view::npos && AlgorithmOfTag(name.substr(dot + 1)) != 0)
+        return true;
+    constexpr std::string_view Sums = "SUMS";
+    return name.size() >= Sums.size() &&
+           std::equal(Sums.begin(), Sums.end(), name.end() - Sums.size(),
+                      [](char a, char b) { return a == std::toupper(static_cast<unsigned char>(b)); });
+}
+
 bool ReadHexDigest(std::string_view hex, ChecksumEntry& entry)
 {
     if (hex.empty() || hex.size() % 2 != 0 || hex.size() / 2 > entry.digest.size() || HexRun(hex) != hex.size())
@@ -200,20 +282,26 @@ bool ReadHexDigest(std::string_view hex, ChecksumEntry& entry)
     return true;
 }
 
-ChecksumLine ReadChecksumLine(std::string_view line)
+ChecksumLine ReadChecksumLine(std::string_view line, const UntaggedDigests& untagged)
 {
     ChecksumLine result;
     // Blanks before the record are allowed, as GNU allows them.
     const std::size_t start = line.find_first_not_of(" \t");
-    if (start == std::string_view::npos || line[start] == '#') {
+    // SFV files comment with semicolons.
+    if (start == std::string_view::npos || line[start] == '#' || (untagged.sfv && line[start] == ';')) {
         result.kind = LineKind::Blank;
         return result;
     }
     line.remove_prefix(start);
+    if (untagged.sfv && ReadSfvLine(line, result.entry)) {
+        result.kind = LineKind::Entry;
+        return result;
+    }
+    result.entry = {};
     const bool escaped = line.front() == '\\';
     if (escaped)
         line.remove_prefix(1);
-    if (ReadTagLine(line, escaped, result.entry) || ReadGnuLine(line, escaped, result.entry))
+    if (ReadTagLine(line, escaped, result.entry) || ReadGnuLine(line, escaped, untagged, result.entry))
         result.kind = LineKind::Entry;
     else
         result.entry = {};
@@ -224,15 +312,22 @@ std::string WriteChecksumLine(const ChecksumEntry& entry)
 {
     static constexpr char Digits[] = "0123456789abcdef";
     const bool escape = entry.name.find_first_of("\\\n\r") != std::string::npos;
+    // xxhsum takes the 16 digits of a GNU line for XXH64, not XXH3; it writes
+    // and reads XXH3 with its tag.
+    const HashAlgorithm* tagged = entry.algorithm == XXH3_64CatalogueId ? HashAlgorithmOfId(entry.algorithm) : nullptr;
+    std::string hex;
+    for (std::size_t i = 0; i < entry.digestLength; ++i) {
+        hex += Digits[entry.digest[i] >> 4];
+        hex += Digits[entry.digest[i] & 15];
+    }
     std::string line;
-    line.reserve(entry.digestLength * 2 + entry.name.size() + 4);
+    line.reserve(hex.size() + entry.name.size() + 16);
     if (escape)
         line += '\\';
-    for (std::size_t i = 0; i < entry.digestLength; ++i) {
-        line += Digits[entry.digest[i] >> 4];
-        line += Digits[entry.digest[i] & 15];
-    }
-    line += "  ";
+    if (tagged)
+        line.append(tagged->Tag).append(" (");
+    else
+        line.append(hex).append("  ");
     for (const char c : entry.name) {
         switch (escape ? c : '\0') {
         case '\\': line += "\\\\"; break;
@@ -241,46 +336,159 @@ std::string WriteChecksumLine(const ChecksumEntry& entry)
         default: line += c; break;
         }
     }
+    if (tagged)
+        line.append(") = ").append(hex);
     line += '\n';
     return line;
 }
 
-std::string DigestInText(std::string_view text)
+FoundDigest DigestInText(std::string_view text)
 {
     text = text.substr(0, 64 * 1024);
+    const auto wordCharacter = [text](std::size_t at) {
+        const char c = text[at];
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    };
+    // The hexadecimal words: whole words of hex digits only ("SHA256" is none),
+    // each with what joins it to the next.
+    enum class Join { None, Blank, LineBreak };
     struct Word {
-        std::string_view hex;
-        bool joinedToNext = false;
+        std::size_t begin = 0, end = 0;
+        Join join = Join::None;
+        bool endsLine = false; // only blanks follow it on its line
+    };
+    const auto blankAt = [text](std::size_t at) -> std::size_t {
+        if (text[at] == ' ' || text[at] == '\t')
+            return 1;
+        return text.substr(at, 2) == "\xC2\xA0" ? 2 : 0; // a web page's no-break space
+    };
+    const auto lineBreakAt = [text](std::size_t at) -> std::size_t {
+        return text.substr(at, 2) == "\r\n" ? 2 : text[at] == '\n' || text[at] == '\r' ? 1 : 0;
     };
     std::vector<Word> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t run = HexRun(text.substr(i));
-        if (run == 0) {
+    std::size_t joinedTo = 0; // where the last word's join leads
+    for (std::size_t i = 0; i < text.size();) {
+        if (!wordCharacter(i)) {
             ++i;
             continue;
         }
-        words.push_back({text.substr(i, run)});
-        i += run;
-        const std::size_t gap = text.find_first_not_of(" \t", i);
-        words.back().joinedToNext = gap != i && gap != std::string_view::npos && HexRun(text.substr(gap)) > 0;
-        i = gap == std::string_view::npos ? text.size() : gap;
+        std::size_t end = i;
+        while (end < text.size() && wordCharacter(end))
+            ++end;
+        // A join leads to a word of hex digits only.
+        const bool hex = HexRun(text.substr(i, end - i)) == end - i;
+        if (!words.empty() && words.back().join != Join::None && (!hex || joinedTo != i))
+            words.back().join = Join::None;
+        if (!hex) {
+            i = end;
+            continue;
+        }
+        Word word{i, end};
+        std::size_t after = end;
+        while (after < text.size() && blankAt(after) > 0)
+            after += blankAt(after);
+        word.endsLine = after == text.size() || lineBreakAt(after) > 0;
+        if (end < text.size()) {
+            const std::size_t blank = blankAt(end), lineBreak = lineBreakAt(end);
+            const std::size_t next = end + blank + lineBreak;
+            if ((blank > 0) != (lineBreak > 0) && next < text.size() && wordCharacter(next)) {
+                word.join = blank > 0 ? Join::Blank : Join::LineBreak;
+                joinedTo = next;
+            }
+        }
+        words.push_back(word);
+        i = end;
     }
+    const std::size_t textBegin = text.find_first_not_of(" \t\r\n");
+    const std::size_t textEnd = text.find_last_not_of(" \t\r\n") + 1;
+
+    // Every run of words that can be one digest, as [first, last].
     constexpr std::size_t LongestHex = 2 * sizeof(DigestBuffer);
-    std::string best;
+    constexpr std::size_t ShortestAmongText = 16; // bytes
+    constexpr std::size_t LongestBlock = 16;      // digits
+    const auto knownHexLength = [](std::size_t digits) {
+        return digits % 2 == 0 && AlgorithmOfDigestLength(digits / 2) != 0;
+    };
+    const auto wholeDigest = [&](std::size_t digits) {
+        return digits >= 2 * ShortestAmongText && knownHexLength(digits);
+    };
+    struct Run {
+        std::size_t first, last, digits;
+    };
+    std::vector<Run> runs;
     for (std::size_t first = 0; first < words.size(); ++first) {
-        std::string joined;
+        std::size_t digits = 0;
+        std::size_t lineDigits = 0; // of the run on the current line
+        std::size_t block = 0;      // the length of the run's first word on the line
+        bool regular = true;        // the line's words so far are blocks of that length
         for (std::size_t last = first; last < words.size(); ++last) {
-            joined.append(words[last].hex);
-            if (joined.size() > LongestHex)
+            const std::size_t length = words[last].end - words[last].begin;
+            if (last > first) {
+                if (words[last - 1].join == Join::Blank) {
+                    // Blocks of one size, the last maybe shorter, make one
+                    // digest; so do pieces of other sizes, unless the line
+                    // already holds a whole digest.
+                    if (regular && block <= LongestBlock && length <= block)
+                        regular = length == block;
+                    else if (wholeDigest(lineDigits))
+                        break;
+                    else
+                        regular = false;
+                } else {
+                    // A wrap. A line that is a whole digest on its own goes on
+                    // only into a line that holds nothing but the rest.
+                    if (wholeDigest(lineDigits)) {
+                        std::size_t end = last;
+                        while (words[end].join == Join::Blank)
+                            ++end;
+                        if (!words[end].endsLine)
+                            break;
+                    }
+                    lineDigits = 0;
+                }
+            }
+            if (last == first || words[last - 1].join == Join::LineBreak) {
+                block = length;
+                regular = true;
+            }
+            digits += length;
+            lineDigits += length;
+            if (digits > LongestHex)
                 break;
-            if (joined.size() % 2 == 0 && joined.size() > best.size() && AlgorithmOfDigestLength(joined.size() / 2) != 0)
-                best = joined;
-            if (!words[last].joinedToNext)
+            const bool wholeText = words[first].begin == textBegin && words[last].end == textEnd;
+            if (knownHexLength(digits) && (digits >= 2 * ShortestAmongText || wholeText))
+                runs.push_back({first, last, digits});
+            if (words[last].join == Join::None)
                 break;
         }
     }
-    return best;
+
+    // The longest runs first, then the earlier ones; a run inside or across
+    // one taken is no digest of its own.
+    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.digits > b.digits; });
+    std::vector<bool> taken(words.size(), false);
+    FoundDigest found;
+    std::string foundDigits;
+    for (const Run& run : runs) {
+        if (std::any_of(taken.begin() + static_cast<std::ptrdiff_t>(run.first),
+                        taken.begin() + static_cast<std::ptrdiff_t>(run.last) + 1, [](bool word) { return word; }))
+            continue;
+        std::fill(taken.begin() + static_cast<std::ptrdiff_t>(run.first),
+                  taken.begin() + static_cast<std::ptrdiff_t>(run.last) + 1, true);
+        std::string hex;
+        for (std::size_t w = run.first; w <= run.last; ++w)
+            hex.append(text.substr(words[w].begin, words[w].end - words[w].begin));
+        std::string digits = hex;
+        for (char& c : digits)
+            c = c >= 'A' && c <= 'F' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (found.kind == FoundDigestKind::None) {
+            found = {FoundDigestKind::One, std::move(hex)};
+            foundDigits = std::move(digits);
+        } else if (digits != foundDigits) {
+            return {FoundDigestKind::Several, {}};
+        }
+    }
+    return found;
 }
 
 std::string TextAsUtf8(std::string_view text)

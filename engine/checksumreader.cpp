@@ -1,29 +1,21 @@
 #include "checksumreader.h"
 
+#include "servicethread.h"
+
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <iterator>
 #include <mutex>
-#include <thread>
 #include <utility>
-
-namespace {
-
-// How long the destructor lets a stopped read's thread end before it leaves
-// it behind: far more than parsing one piece takes, short enough that
-// closing the window never seems to hang.
-constexpr std::chrono::milliseconds EndGrace{500};
-
-} // namespace
 
 // What the reader's thread and the owner's thread share. The thread holds it
 // through a shared_ptr, so a thread left behind in a hanging read still has
 // everything it touches when it comes back.
 struct ChecksumFileReader::State {
-    State(std::string utf8Name, std::function<void()> readyCall, FileReadFunction readFunction)
-        : name(std::move(utf8Name)), read(readFunction), ready(std::move(readyCall))
+    State(std::string utf8Name, std::function<void()> readyCall, HashAlgorithmId chosenAlgorithm,
+          FileReadFunction readFunction)
+        : name(std::move(utf8Name)), chosen(chosenAlgorithm), read(readFunction), ready(std::move(readyCall))
     {
     }
 
@@ -31,6 +23,7 @@ struct ChecksumFileReader::State {
     void Run();
 
     const std::string name;
+    const HashAlgorithmId chosen;
     const FileReadFunction read;
 
     std::mutex lock;
@@ -80,7 +73,8 @@ bool ChecksumFileReader::State::Hand(std::vector<ChecksumEntry> entries, std::ui
 void ChecksumFileReader::State::Run()
 {
     ChecksumReadEnd outcome;
-    ChecksumParser parser;
+    ChecksumParser parser(UntaggedDigestsOfFile(name, chosen));
+    parser.TakeBytesNames(ChecksumNamesBeside(name));
     {
         DigestFile file;
         outcome.open = file.Open(name);
@@ -113,10 +107,11 @@ ChecksumFileReader::~ChecksumFileReader()
     Release(true);
 }
 
-void ChecksumFileReader::Start(std::string utf8Name, std::function<void()> ready, FileReadFunction read)
+void ChecksumFileReader::Start(std::string utf8Name, std::function<void()> ready, HashAlgorithmId chosen,
+                               FileReadFunction read)
 {
     Stop();
-    auto state = std::make_shared<State>(std::move(utf8Name), std::move(ready), read);
+    auto state = std::make_shared<State>(std::move(utf8Name), std::move(ready), chosen, read);
     state->thread = std::thread([state] { state->Run(); });
     state_ = std::move(state);
 }
@@ -145,10 +140,7 @@ void ChecksumFileReader::Release(bool waitBriefly)
             state_->changed.wait_for(guard, EndGrace, [this] { return state_->ended; });
         ended = state_->ended;
     }
-    if (ended)
-        state_->thread.join();
-    else
-        state_->thread.detach();
+    ReleaseThread(state_->thread, ended);
     state_.reset();
 }
 

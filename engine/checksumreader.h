@@ -18,6 +18,7 @@
 // stuck in the system is left behind and ends on its own.
 
 #include "checksumfile.h"
+#include "results.h"
 
 #include "platform/fileaccess.h"
 
@@ -25,33 +26,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 // The entries read and not yet taken at which the reader waits for the owner.
 inline constexpr std::size_t QueuedChecksumEntries = 16 * 1024;
 
-// How a read ended.
-struct ChecksumReadEnd {
-    OpenResult open = OpenResult::Opened; // why the file did not open
-    bool complete = false;                // opened and read to its end
-};
-
-// What one Take hands over.
-struct ChecksumBatch {
-    std::vector<ChecksumEntry> entries; // the next ones, in the file's order
-    std::uint64_t bytesRead = 0;        // of the file so far
-    std::uint64_t bytesTotal = 0;       // the size the file claimed when it opened
-    std::size_t notUnderstood = 0;      // lines of none of the forms so far
-    bool more = false;                  // further entries wait already
-    std::optional<ChecksumReadEnd> end; // the read is over and this batch was its last
-};
-
 class ChecksumFileReader {
 public:
     ChecksumFileReader();
-    // Stops a running read, giving its thread a moment to end.
+    // Stops a running read, giving its thread EndGrace to end.
     ~ChecksumFileReader();
     ChecksumFileReader(const ChecksumFileReader&) = delete;
     ChecksumFileReader& operator=(const ChecksumFileReader&) = delete;
@@ -61,7 +45,10 @@ public:
     // runs when the read has come on since the last Take (entries, or
     // only bytes of lines not understood) or has ended; at most once between
     // two Takes. A read still running is stopped first.
-    void Start(std::string utf8Name, std::function<void()> ready, FileReadFunction read = SystemFileRead);
+    // Lines without a tag are told by the file's name, then by `chosen`
+    // (checksumlines.h).
+    void Start(std::string utf8Name, std::function<void()> ready, HashAlgorithmId chosen = 0,
+               FileReadFunction read = SystemFileRead);
 
     // Stops the running read, if any, and returns at once.
     void Stop();

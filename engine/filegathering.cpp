@@ -1,11 +1,15 @@
 #include "filegathering.h"
 
+#include "servicethread.h"
+
 #include "platform/pathparts.h"
+#include "support/naturalorder.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
-#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -31,23 +35,6 @@ std::string Text(const std::u8string& text)
 // one string a file, as a walk of a million files must not hold two paths
 // (each with a list of its parts) for every one.
 using Found = std::string;
-
-// Path order, part by part, as fs::path compares: "a/b" before "a-b", so a
-// folder's files stay together.
-bool PathBefore(std::string_view a, std::string_view b)
-{
-    for (;;) {
-        const std::size_t aEnd = std::min(a.find('/'), a.size());
-        const std::size_t bEnd = std::min(b.find('/'), b.size());
-        const int order = a.substr(0, aEnd).compare(b.substr(0, bEnd));
-        if (order != 0)
-            return order < 0;
-        if (aEnd == a.size() || bEnd == b.size())
-            return aEnd == a.size() && bEnd != b.size();
-        a.remove_prefix(aEnd + 1);
-        b.remove_prefix(bEnd + 1);
-    }
-}
 
 // Every regular file below `top`, one folder at a time: a folder that cannot
 // be read costs its own files only.
@@ -92,7 +79,10 @@ std::vector<GatheredFile> GatherFiles(const std::vector<std::string>& items, con
         }
         std::vector<Found> found;
         Walk(path, found, stop);
-        std::sort(found.begin(), found.end(), PathBefore);
+        // In the order a file manager lists them ("bild 2" before "bild 10",
+        // "Äpfel" beside "Apfel"), part by part, so a folder's files stay together.
+        std::sort(found.begin(), found.end(),
+                  [](const Found& a, const Found& b) { return NaturalPathLess(a, b); });
         // Shown with "/" between the parts on every system, since a backslash
         // in a shown name stands for a backslash in the name.
         for (Found& file : found) {
@@ -105,45 +95,95 @@ std::vector<GatheredFile> GatherFiles(const std::vector<std::string>& items, con
 }
 
 struct FileGathering::State {
-    std::mutex lock;
     std::atomic<bool> stop{false};
-    bool ended = false;
+    std::mutex lock;
+    std::condition_variable changed;  // the thread's end
+    std::function<void()> ready;      // under lock; dropped by Stop
+    bool found = false;               // under lock: the list is whole
+    bool ended = false;               // under lock: the thread is returning
+    std::vector<GatheredFile> files;  // under lock once found
+    std::size_t taken = 0;            // the owner's thread only
+    bool endTaken = false;            // the owner's thread only
+    std::thread thread;
 };
 
 FileGathering::~FileGathering()
 {
-    Stop();
+    Release(true);
 }
 
-void FileGathering::Start(std::vector<std::string> items, std::function<void(std::vector<GatheredFile>)> done)
+void FileGathering::Start(std::vector<std::string> items, std::function<void()> ready)
 {
     Stop();
-    state_ = std::make_shared<State>();
+    auto state = std::make_shared<State>();
+    state->ready = std::move(ready);
     // The thread owns the state with this object, so a walk stuck in the
     // system may outlive both and end on its own.
-    std::thread([state = state_, items = std::move(items), done = std::move(done)] {
+    state->thread = std::thread([state, items = std::move(items)] {
         std::vector<GatheredFile> files = GatherFiles(items, state->stop);
         const std::lock_guard guard(state->lock);
-        if (state->stop.load())
-            return;
+        if (!state->stop.load()) {
+            state->files = std::move(files);
+            state->found = true;
+            state->ready();
+        }
         state->ended = true;
-        done(std::move(files));
-    }).detach();
+        state->changed.notify_all();
+    });
+    state_ = std::move(state);
 }
 
 void FileGathering::Stop()
 {
+    Release(false);
+}
+
+void FileGathering::Release(bool waitBriefly)
+{
     if (!state_)
         return;
-    // Taking the lock waits for a `done` under way; after it none starts.
-    const std::lock_guard guard(state_->lock);
-    state_->stop.store(true);
+    // Destroyed on this thread, after the lock is let go.
+    std::function<void()> dropped;
+    std::vector<GatheredFile> untaken;
+    bool ended = false;
+    {
+        // Taking the lock waits for a `ready` under way; after it none starts.
+        std::unique_lock guard(state_->lock);
+        state_->stop.store(true);
+        dropped = std::move(state_->ready);
+        state_->ready = nullptr;
+        untaken.swap(state_->files);
+        if (waitBriefly)
+            state_->changed.wait_for(guard, EndGrace, [this] { return state_->ended; });
+        ended = state_->ended;
+    }
+    ReleaseThread(state_->thread, ended);
+    state_.reset();
+}
+
+GatherBatch FileGathering::Take(std::size_t most)
+{
+    GatherBatch batch;
+    if (!state_ || state_->endTaken)
+        return batch;
+    State& state = *state_;
+    const std::lock_guard guard(state.lock);
+    if (!state.found)
+        return batch;
+    const auto from = state.files.begin() + static_cast<std::ptrdiff_t>(state.taken);
+    const std::size_t count = std::min(most, state.files.size() - state.taken);
+    batch.files.assign(std::make_move_iterator(from), std::make_move_iterator(from + static_cast<std::ptrdiff_t>(count)));
+    state.taken += count;
+    batch.more = state.taken < state.files.size();
+    if (!batch.more) {
+        batch.finished = true;
+        state.endTaken = true;
+        std::vector<GatheredFile>().swap(state.files);
+    }
+    return batch;
 }
 
 bool FileGathering::Running() const
 {
-    if (!state_)
-        return false;
-    const std::lock_guard guard(state_->lock);
-    return !state_->stop.load() && !state_->ended;
+    return state_ && !state_->endTaken;
 }

@@ -2,32 +2,12 @@
 
 #include "job.h"
 #include "jobrun.h"
+#include "servicethread.h"
 
 // The engine's handle on its job is the job's shared state itself.
 struct HashEngine::Job : EngineJob {
     using EngineJob::EngineJob;
 };
-
-namespace {
-
-// How long the destructor lets a stopped job's threads end before it leaves
-// them behind: long enough for one read and one hash of a batch, short enough
-// that closing the window never seems to hang.
-constexpr std::chrono::milliseconds EndGrace{500};
-
-// Lets go of the job's first thread: joined when it has ended, else left to
-// end on its own (a read that hangs in the system).
-void ReleaseThread(EngineJob& job)
-{
-    if (!job.thread.joinable())
-        return;
-    if (job.Ended())
-        job.thread.join();
-    else
-        job.thread.detach();
-}
-
-} // namespace
 
 HashEngine::HashEngine() = default;
 
@@ -37,13 +17,14 @@ HashEngine::~HashEngine()
         return;
     job->Stop();
     job->WaitForEnd(EndGrace);
-    ReleaseThread(*job);
+    ReleaseThread(job->thread, job->Ended());
 }
 
-void HashEngine::Start(std::vector<std::string> files, HashAlgorithmId algorithm, JobCallbacks callbacks)
+void HashEngine::Start(std::vector<std::string> files, HashAlgorithmId algorithm, std::function<void()> ready)
 {
     Stop();
-    auto next = std::make_shared<Job>(std::move(files), HashAlgorithmOfId(algorithm), std::move(callbacks),
+    endTaken = false;
+    auto next = std::make_shared<Job>(std::move(files), HashAlgorithmOfId(algorithm), std::move(ready),
         CurrentEngineHooks());
     next->workerLimit = workerLimit;
     next->thread = std::thread(RunJob, next);
@@ -55,11 +36,20 @@ void HashEngine::Stop()
     if (!job)
         return;
     job->Stop();
-    ReleaseThread(*job);
+    ReleaseThread(job->thread, job->Ended());
     job.reset();
+}
+
+DigestBatch HashEngine::Take(std::size_t most)
+{
+    if (!job || endTaken)
+        return {};
+    DigestBatch batch = job->Take(most);
+    endTaken = batch.finished;
+    return batch;
 }
 
 bool HashEngine::Running() const
 {
-    return job && !job->Finished();
+    return job && !endTaken;
 }

@@ -1,5 +1,8 @@
 #include "job.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // The least time between two progress reports.
@@ -13,10 +16,10 @@ std::int64_t SteadyNow()
 
 } // namespace
 
-EngineJob::EngineJob(std::vector<std::string> fileNames, const HashAlgorithm* jobAlgorithm, JobCallbacks jobCallbacks,
-                     EngineHooks engineHooks)
+EngineJob::EngineJob(std::vector<std::string> fileNames, const HashAlgorithm* jobAlgorithm,
+                     std::function<void()> readyCall, EngineHooks engineHooks)
     : files(std::move(fileNames)), algorithm(jobAlgorithm), hooks(engineHooks), lastProgress(SteadyNow()),
-      callbacks(std::move(jobCallbacks))
+      ready(std::move(readyCall))
 {
 }
 
@@ -28,12 +31,22 @@ std::optional<std::size_t> EngineJob::TakeFile()
     return next;
 }
 
+void EngineJob::Tell()
+{
+    if (told || stopped || !ready)
+        return;
+    told = true;
+    ready();
+}
+
 void EngineJob::Report(const FileResult& result)
 {
     const std::lock_guard lock(reportLock);
     ++filesDone;
-    if (!stopped && callbacks.fileDone)
-        callbacks.fileDone(result);
+    if (stopped)
+        return;
+    queue.push_back(result);
+    Tell();
 }
 
 void EngineJob::Hashed(std::uint64_t bytes)
@@ -45,39 +58,54 @@ void EngineJob::Hashed(std::uint64_t bytes)
         !lastProgress.compare_exchange_strong(last, now))
         return;
     const std::lock_guard lock(reportLock);
-    ReportProgress();
-}
-
-void EngineJob::ReportProgress()
-{
-    if (stopped || !callbacks.progress)
-        return;
-    JobProgress progress;
-    progress.bytesDone = bytesDone.load();
-    progress.bytesTotal = bytesTotal.load();
-    progress.filesDone = filesDone;
-    progress.filesTotal = files.size();
-    callbacks.progress(progress);
+    progressChanged = true;
+    Tell();
 }
 
 void EngineJob::Finish()
 {
-    finished = true;
     const std::lock_guard lock(reportLock);
-    ReportProgress();
-    if (!stopped && callbacks.finished)
-        callbacks.finished();
+    progressChanged = true;
+    endWaits = true;
+    Tell();
+}
+
+DigestBatch EngineJob::Take(std::size_t most)
+{
+    DigestBatch batch;
+    const std::lock_guard lock(reportLock);
+    if (stopped)
+        return batch;
+    const auto count = static_cast<std::ptrdiff_t>(std::min(most, queue.size()));
+    batch.results.assign(queue.begin(), queue.begin() + count);
+    queue.erase(queue.begin(), queue.begin() + count);
+    batch.more = !queue.empty();
+    told = false;
+    if (batch.more)
+        return batch;
+    if (std::exchange(progressChanged, false)) {
+        JobProgress progress;
+        progress.bytesDone = bytesDone.load();
+        progress.bytesTotal = bytesTotal.load();
+        progress.filesDone = filesDone;
+        progress.filesTotal = files.size();
+        batch.progress = progress;
+    }
+    batch.finished = std::exchange(endWaits, false);
+    return batch;
 }
 
 void EngineJob::Stop()
 {
     stopping = true;
-    JobCallbacks dropped;
+    std::function<void()> dropped;
+    std::deque<FileResult> untaken;
     {
         const std::lock_guard lock(reportLock);
         stopped = true;
-        dropped = std::move(callbacks);
-        callbacks = {};
+        dropped = std::move(ready);
+        ready = nullptr;
+        untaken.swap(queue);
     }
 }
 

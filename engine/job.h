@@ -4,17 +4,20 @@
 // job's threads: each holds it through a shared_ptr, so a thread left behind
 // in a hanging read still has everything it touches when it comes back.
 //
-// Every callback runs under `reportLock` and only while `stopped` is false;
-// Stop sets it under the same lock, so once Stop has returned no callback is
-// running and none will start.
+// The results wait in a queue under `reportLock` until the owner takes them;
+// `ready` runs under the same lock and only while `stopped` is false. Stop
+// sets it under that lock, so once Stop has returned `ready` is not running
+// and will not start.
 
 #include "enginehooks.h"
-#include "hashengine.h"
+#include "results.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -22,7 +25,7 @@
 #include <vector>
 
 struct EngineJob {
-    EngineJob(std::vector<std::string> fileNames, const HashAlgorithm* jobAlgorithm, JobCallbacks jobCallbacks,
+    EngineJob(std::vector<std::string> fileNames, const HashAlgorithm* jobAlgorithm, std::function<void()> readyCall,
         EngineHooks engineHooks);
 
     // Read-only once the job's threads run.
@@ -36,17 +39,19 @@ struct EngineJob {
     // Whether the job was stopped; threads look at it between reads and pieces.
     bool Stopping() const { return stopping.load(std::memory_order_relaxed); }
 
-    // The callbacks, each run only while the job is not stopped.
+    // Queues a file's result for the owner, while the job is not stopped.
     void Report(const FileResult& result);
-    // Counts `bytes` more hashed and reports progress when the last report is
-    // ProgressInterval old.
+    // Counts `bytes` more hashed and offers new figures when the last ones
+    // are ProgressInterval old.
     void Hashed(std::uint64_t bytes);
-    // The final progress and `finished`.
+    // The final figures and the end, after the last result.
     void Finish();
-    // Whether Finish has begun: the job no longer runs.
-    bool Finished() const { return finished.load(); }
 
-    // Owner's thread: no callback runs once this returns. The callbacks are
+    // Owner's thread: up to `most` queued results, and the figures and the
+    // end with the batch that empties the queue.
+    DigestBatch Take(std::size_t most);
+
+    // Owner's thread: `ready` does not run once this returns. It is
     // destroyed here, on the owner's thread, not on whichever thread lets go
     // of the job last.
     void Stop();
@@ -74,7 +79,7 @@ struct EngineJob {
     std::thread thread;
 
 private:
-    void ReportProgress(); // with reportLock held
+    void Tell(); // with reportLock held: runs `ready`, once until the next Take
 
     std::atomic<std::size_t> nextFile{0};
     std::atomic<bool> stopping{false};
@@ -83,11 +88,14 @@ private:
     std::size_t filesDone = 0;              // under reportLock
 
     std::mutex reportLock;
-    bool stopped = false; // under reportLock
-    JobCallbacks callbacks; // under reportLock
+    bool stopped = false;               // under reportLock
+    std::function<void()> ready;        // under reportLock
+    bool told = false;                  // under reportLock: ready ran and no Take since
+    std::deque<FileResult> queue;       // under reportLock: done, not yet taken
+    bool progressChanged = false;       // under reportLock
+    bool endWaits = false;              // under reportLock: finished, the end not yet taken
 
     std::mutex endLock;
     std::condition_variable endSignal;
     std::atomic<bool> ended{false};
-    std::atomic<bool> finished{false};
 };

@@ -4,7 +4,7 @@
 // progress, and whether any lies on a rotational disk), then runs the
 // workers, each a reader thread and a hasher thread, and reports the end.
 
-#include "hashengine.h"
+#include "results.h"
 
 struct EngineJob;
 

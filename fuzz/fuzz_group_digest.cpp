@@ -1,7 +1,7 @@
 // GroupDigest on arbitrary text: blocks of four separated by single blanks,
 // at most 255 characters, no blank at either end.
 
-#include "app/md50.h"
+#include "session/listtexts.h"
 #include "fuzz_check.h"
 #include "support/qorfunk.h"
 

@@ -43,3 +43,15 @@ inline void StoreBE64(std::uint8_t* p, std::uint64_t v)
     StoreBE32(p, static_cast<std::uint32_t>(v >> 32));
     StoreBE32(p + 4, static_cast<std::uint32_t>(v));
 }
+
+// 64-bit little-endian words as two 32-bit halves, the low half first.
+inline std::uint64_t LoadLE64(const std::uint8_t* p)
+{
+    return std::uint64_t{LoadLE32(p + 4)} << 32 | LoadLE32(p);
+}
+
+inline void StoreLE64(std::uint8_t* p, std::uint64_t v)
+{
+    StoreLE32(p, static_cast<std::uint32_t>(v));
+    StoreLE32(p + 4, static_cast<std::uint32_t>(v >> 32));
+}

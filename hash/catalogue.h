@@ -4,9 +4,10 @@
 // user is offered them. The engine, the window, the checksum files and the
 // command line enumerate it; no other list of algorithms exists.
 //
-// The registry's algorithms (MD5 and the SHA family) are reached through the
-// registry's descriptors, so a test that replaces a descriptor reaches every
-// user of the catalogue too. Algorithms whose working record does not fit a
+// The registry's algorithms (MD5 and the SHA family) run their units' own
+// operations on a DigestContext, the same ones their descriptors name; the
+// registry's slots are not read, so a running job never meets the start-up
+// that fills them. Algorithms whose working record does not fit a
 // DigestContext bring a record of their own size; every record fits a
 // HashState.
 
@@ -26,6 +27,11 @@ struct alignas(64) HashState {
 // Catalogue ids of algorithms that have no registry slot: 16 and up, so they
 // never meet a HashAlgorithmId of the registry (0 to 8).
 inline constexpr HashAlgorithmId FirstCatalogueOnlyId = 16;
+
+// The fast checksums, which find damaged data but not forged data.
+inline constexpr HashAlgorithmId CRC32CatalogueId = 32;
+inline constexpr HashAlgorithmId XXH3_64CatalogueId = 33;
+inline constexpr HashAlgorithmId XXH3_128CatalogueId = 34;
 
 struct HashAlgorithm {
     HashAlgorithmId Id = 0;          // the registry's id, or FirstCatalogueOnlyId and up
@@ -48,8 +54,7 @@ struct HashAlgorithm {
 // Every algorithm, MD5 first.
 std::span<const HashAlgorithm> HashCatalogue();
 
-// The algorithm of catalogue id `id`; null for none, and for a registry
-// algorithm whose slot is empty (the registry not started, or cleared).
+// The algorithm of catalogue id `id`; null for none.
 const HashAlgorithm* HashAlgorithmOfId(HashAlgorithmId id);
 
 // The algorithm whose Name is `name` exactly ("SHA-256"); null for none.

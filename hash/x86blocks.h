@@ -7,6 +7,7 @@
 // (GCC and clang, MinGW included); everywhere else only the portable
 // functions exist and X86_BLOCK_FUNCTIONS is 0.
 
+#include "blake3lanes.h"
 #include "hash.h"
 #include "md5lanekernel.h"
 
@@ -53,6 +54,22 @@ void SHA256BlocksShaNi(DigestContext& context, const std::uint8_t* blocks, std::
 // SSE2, which every x86-64 processor has.
 extern const MD5LaneKernel MD5LanesSse2;
 
+// Carry-less multiplication with SSE4.1: CRC32Pclmul may run.
+bool ProcessorHasPclmul();
+
+// CRC-32 register runs (crc32.h) that fold with carry-less products.
+std::uint32_t CRC32Pclmul(std::uint32_t reg, const std::uint8_t* data, std::size_t length);
+
+// XXH3 stripe runs (xxh3.h) on two, four and eight 64-bit lanes.
+void XXH3StripesSse2(std::uint64_t* accumulators, const std::uint8_t* input, std::size_t stripes,
+                     std::uint32_t& stripeInBlock);
+
+// SSE4.1 (with SSSE3, which every processor that has it also has):
+// BLAKE3LanesSse41 may run.
+bool ProcessorHasSse41();
+
+extern const BLAKE3LaneFunction BLAKE3LanesSse41;
+
 #endif
 
 #if X86_AVX2_BLOCK_FUNCTION
@@ -62,15 +79,38 @@ extern const MD5LaneKernel MD5LanesSse2;
 bool ProcessorHasAvx2();
 
 void SHA512BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
+void BLAKE2bCompressAvx2(std::uint64_t h[8], const std::uint8_t* block, const std::uint64_t t[2], bool last);
+extern const BLAKE3LaneFunction BLAKE3LanesAvx2;
+// Keccak-f[1600] on BMI1 and BMI2: may run where ProcessorHasAvx2 and the
+// processor reports BMI1.
+void KeccakPermuteBmi(std::uint64_t lanes[25]);
 extern const MD5LaneKernel MD5LanesAvx2;
+void XXH3StripesAvx2(std::uint64_t* accumulators, const std::uint8_t* input, std::size_t stripes,
+                     std::uint32_t& stripeInBlock);
 
 #endif
 
 #if X86_AVX512_LANE_FUNCTION
 
-// AVX-512 F, usable by the operating system: MD5LanesAvx512 may run.
+// AVX-512 F, usable by the operating system: MD5LanesAvx512 and
+// BLAKE3LanesAvx512 may run.
 bool ProcessorHasAvx512();
 
 extern const MD5LaneKernel MD5LanesAvx512;
+extern const BLAKE3LaneFunction BLAKE3LanesAvx512;
+
+// AVX-512 F and VL, usable by the operating system: the functions on
+// AVX-512's instructions for 256-bit registers may run.
+bool ProcessorHasAvx512VL();
+
+void BLAKE2bCompressAvx512(std::uint64_t h[8], const std::uint8_t* block, const std::uint64_t t[2], bool last);
+
+// Carry-less multiplication of 512-bit registers, with AVX-512 F and BW:
+// CRC32Vpclmul may run.
+bool ProcessorHasVpclmul();
+
+std::uint32_t CRC32Vpclmul(std::uint32_t reg, const std::uint8_t* data, std::size_t length);
+void XXH3StripesAvx512(std::uint64_t* accumulators, const std::uint8_t* input, std::size_t stripes,
+                       std::uint32_t& stripeInBlock);
 
 #endif

@@ -19,6 +19,16 @@ bool ProcessorHasShaNi()
     return sha && __builtin_cpu_supports("sse4.1");
 }
 
+bool ProcessorHasPclmul()
+{
+    return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+}
+
+bool ProcessorHasSse41()
+{
+    return __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("ssse3");
+}
+
 #endif
 
 #if X86_AVX2_BLOCK_FUNCTION
@@ -59,6 +69,20 @@ bool ProcessorHasAvx2()
 bool ProcessorHasAvx512()
 {
     return __builtin_cpu_supports("avx512f") && SystemSavesState(Avx512State);
+}
+
+bool ProcessorHasVpclmul()
+{
+    // CPUID leaf 7 reports VPCLMULQDQ in ECX bit 10; not every compiler's
+    // feature check knows its name.
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    const bool vpclmul = __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ecx & (1u << 10)) != 0;
+    return vpclmul && ProcessorHasPclmul() && __builtin_cpu_supports("avx512bw") && ProcessorHasAvx512();
+}
+
+bool ProcessorHasAvx512VL()
+{
+    return ProcessorHasAvx512() && __builtin_cpu_supports("avx512vl");
 }
 
 #endif

@@ -7,6 +7,7 @@
 
 #include "platform/shorttext.h"
 
+#include <string>
 #include <string_view>
 
 // How a path is split. Posix: "/" alone separates. Windows: "\", "/" and the
@@ -32,6 +33,19 @@ std::string_view FileNamePartWith(std::string_view path, PathRules rules);
 // - otherwise: the first j-1 characters, without the final separator.
 ShortText FolderPartWith(std::string_view path, PathRules rules);
 
+// The folder that the names in the checksum file `path` are relative to:
+// the path up to and with its last separator ("/" alone under Posix rules;
+// "\" or "/" under Windows rules); empty when it has none.
+std::string FolderWithSeparatorWith(std::string_view path, PathRules rules);
+
+// The file a checksum file in `folder` (as FolderWithSeparatorWith gives it)
+// names `name`: an absolute name as it is, any other from that folder, as
+// md5sum -c run in the folder takes it. Under Windows rules a name beginning
+// with "\" or "/", or with a drive ("C:"), is absolute.
+std::string ResolvedNameWith(std::string_view folder, std::string_view name, PathRules rules);
+
 // The same under the rules of the running platform.
 std::string_view FileNamePart(std::string_view path);
 ShortText FolderPart(std::string_view path);
+std::string FolderWithSeparator(std::string_view path);
+std::string ResolvedName(std::string_view folder, std::string_view name);

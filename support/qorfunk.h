@@ -39,6 +39,12 @@ ShortText StripTrailingBackslash(const ShortText& path);
 // Everything else is kept as it is. The result is never cut.
 std::string VisibleFileName(std::string_view name);
 
+// The file name VisibleFileName showed as `shown`: its escapes undone, so
+// VisibleFileName's text of any name gives that name back. A backslash that
+// begins none of its escapes stands for itself, as in the reports of earlier
+// versions, which wrote Windows paths (C:\Daten\a.txt) as they are.
+std::string FileNameOfVisible(std::string_view shown);
+
 // The value of a hexadecimal digit of either case, 0 to 15; -1 for any other
 // character.
 int HexDigitValue(char c);

@@ -191,6 +191,62 @@ std::int64_t TextToInt(const ShortText& text)
     return static_cast<std::int64_t>(negative ? ~magnitude + 1 : magnitude);
 }
 
+std::string FileNameOfVisible(std::string_view shown)
+{
+    const auto hexValue = [shown](std::size_t at, std::size_t digits) -> std::int32_t {
+        if (at + digits > shown.size())
+            return -1;
+        std::int32_t value = 0;
+        for (std::size_t k = 0; k < digits; ++k) {
+            const int digit = HexDigitValue(shown[at + k]);
+            if (digit < 0)
+                return -1;
+            value = value * 16 + digit;
+        }
+        return value;
+    };
+    std::string name;
+    name.reserve(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const char next = i + 1 < shown.size() && shown[i] == '\\' ? shown[i + 1] : '\0';
+        std::int32_t code = -1;
+        switch (next) {
+        case '\\': name += '\\'; ++i; continue;
+        case 't': name += '\t'; ++i; continue;
+        case 'n': name += '\n'; ++i; continue;
+        case 'r': name += '\r'; ++i; continue;
+        case 'x':
+            if ((code = hexValue(i + 2, 2)) >= 0) {
+                name += static_cast<char>(code);
+                i += 3;
+                continue;
+            }
+            break;
+        case 'u':
+            // Only characters are written so: a surrogate half is none.
+            if ((code = hexValue(i + 2, 4)) >= 0 && (code < 0xD800 || code > 0xDFFF)) {
+                if (code < 0x80) {
+                    name += static_cast<char>(code);
+                } else if (code < 0x800) {
+                    name += static_cast<char>(0xC0 | (code >> 6));
+                    name += static_cast<char>(0x80 | (code & 0x3F));
+                } else {
+                    name += static_cast<char>(0xE0 | (code >> 12));
+                    name += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                    name += static_cast<char>(0x80 | (code & 0x3F));
+                }
+                i += 5;
+                continue;
+            }
+            break;
+        default:
+            break;
+        }
+        name += shown[i];
+    }
+    return name;
+}
+
 int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')

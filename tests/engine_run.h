@@ -1,8 +1,9 @@
 #pragma once
 
-// Runs HashEngine jobs in tests: collects every callback under a lock, waits
-// for the end with a generous bound, and notes any callback that came after
-// the test said the job was stopped.
+// Runs HashEngine jobs in tests: takes every batch on the test's thread as
+// the engine's `ready` asks, records them under a lock, waits for the end
+// with a generous bound, and notes any `ready` that came after the test said
+// the job was stopped.
 
 #include "engine/enginehooks.h"
 #include "engine/hashengine.h"
@@ -14,6 +15,7 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -30,32 +32,21 @@ struct JobRecord {
     std::vector<JobProgress> progress;
     int finished = 0;
     int fileDoneAfterFinished = 0;
+    int readies = 0;
+    HashEngine* source = nullptr;
     std::atomic<bool> stopReturned{false};
-    std::atomic<int> lateCallbacks{0}; // callbacks after stopReturned was set
+    std::atomic<int> lateCallbacks{0}; // readies after stopReturned was set
 
-    JobCallbacks Callbacks()
+    // The `ready` of a job started on `engine`, whose batches this takes.
+    std::function<void()> Ready(HashEngine& engine)
     {
-        JobCallbacks callbacks;
-        callbacks.fileDone = [this](const FileResult& result) {
+        source = &engine;
+        return [this] {
             Late();
             const std::lock_guard guard(lock);
-            fileDoneAfterFinished += finished;
-            results.push_back(result);
+            ++readies;
             changed.notify_all();
         };
-        callbacks.progress = [this](const JobProgress& figures) {
-            Late();
-            const std::lock_guard guard(lock);
-            progress.push_back(figures);
-            changed.notify_all();
-        };
-        callbacks.finished = [this] {
-            Late();
-            const std::lock_guard guard(lock);
-            ++finished;
-            changed.notify_all();
-        };
-        return callbacks;
     }
 
     void Late()
@@ -64,17 +55,47 @@ struct JobRecord {
             ++lateCallbacks;
     }
 
-    // Waits until `done` holds (under the lock) or the bound passes.
+    // Waits until `done` holds (under the lock) or the bound passes, taking
+    // what the engine has whenever it says so. Runs on the engine's owner's
+    // thread.
     template <class Condition>
     bool WaitFor(Condition done)
     {
+        const auto until = std::chrono::steady_clock::now() + EndBound;
         std::unique_lock guard(lock);
-        return changed.wait_for(guard, EndBound, [&] { return done(*this); });
+        for (;;) {
+            // Counted before the take: a `ready` during it asks for another.
+            const int seen = readies;
+            TakeAll(guard);
+            if (done(*this))
+                return true;
+            if (!changed.wait_until(guard, until, [&] { return readies != seen; }))
+                return done(*this);
+        }
     }
 
     bool WaitForFinish()
     {
         return WaitFor([](const JobRecord& record) { return record.finished > 0; });
+    }
+
+    // Takes every batch waiting, the lock let go meanwhile.
+    void TakeAll(std::unique_lock<std::mutex>& guard)
+    {
+        if (source == nullptr || stopReturned)
+            return;
+        for (;;) {
+            guard.unlock();
+            DigestBatch batch = source->Take(97); // an odd size, so batches split the queue
+            guard.lock();
+            fileDoneAfterFinished += finished * static_cast<int>(batch.results.size());
+            results.insert(results.end(), batch.results.begin(), batch.results.end());
+            if (batch.progress)
+                progress.push_back(*batch.progress);
+            finished += batch.finished;
+            if (!batch.more)
+                return;
+        }
     }
 
     // The results by index; fails the test on an index reported twice.
@@ -95,7 +116,7 @@ inline bool RunToEnd(const std::vector<std::string>& files, HashAlgorithmId algo
 {
     JobRecord record;
     HashEngine engine;
-    engine.Start(files, algorithm, record.Callbacks());
+    engine.Start(files, algorithm, record.Ready(engine));
     if (!record.WaitForFinish())
         return false;
     results = record.ByIndex();

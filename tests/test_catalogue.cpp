@@ -126,12 +126,35 @@ TEST_F(CatalogueTest, TextsNameTheirAlgorithm)
     EXPECT_EQ(HashAlgorithmOfId(0), nullptr);
 }
 
-TEST_F(CatalogueTest, AnEmptyRegistrySlotIsNoAlgorithm)
+// The fast checksums, through their entries: digests as cksfv and xxhsum
+// print them, their tags and extensions as xxhsum and SFV files name them,
+// and no finish after extra bits.
+TEST_F(CatalogueTest, FastChecksumsGiveTheDigestsTheirToolsPrint)
 {
-    ClearHashRegistry();
-    EXPECT_EQ(HashAlgorithmOfId(SHA256AlgorithmId), nullptr);
-    StartHashUnits();
-    EXPECT_NE(HashAlgorithmOfId(SHA256AlgorithmId), nullptr);
+    struct Case {
+        HashAlgorithmId id;
+        const char* name;
+        const char* message;
+        const char* digest;
+        std::vector<const char*> texts;
+    };
+    const std::vector<Case> cases = {
+        {CRC32CatalogueId, "CRC32", "123456789", "cbf43926", {"crc32", "CRC-32", "sfv"}},
+        {XXH3_64CatalogueId, "XXH3-64", "abc", "78af5f94892f3950", {"XXH3", "xxh3", "xxh3-64"}},
+        {XXH3_128CatalogueId, "XXH3-128", "abc", "06b05ab6733a618578af5f94892f3950", {"XXH128", "xxh128", "XXH3-128"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HashAlgorithm* algorithm = HashAlgorithmOfId(c.id);
+        ASSERT_NE(algorithm, nullptr);
+        EXPECT_EQ(algorithm->Name, c.name);
+        EXPECT_EQ(algorithm->FinishBits, nullptr);
+        for (std::size_t step : {std::size_t{1}, std::size_t{2}, std::size_t{100}})
+            EXPECT_EQ(CatalogueDigest(*algorithm, c.message, step), c.digest);
+        for (const char* text : c.texts)
+            EXPECT_EQ(HashAlgorithmOfText(text), algorithm) << text;
+    }
+    EXPECT_EQ(HashCatalogue().back().Id, XXH3_128CatalogueId);
 }
 
 } // namespace

@@ -232,7 +232,7 @@ protected:
         ReadRecord record;
         ReadResult result;
         ChecksumFileReader reader;
-        reader.Start(path, record.Ready(), TestRead);
+        reader.Start(path, record.Ready(), 0, TestRead);
         EXPECT_TRUE(TakeToEnd(reader, record, result, most)) << "the read did not end";
         EXPECT_FALSE(reader.Running());
         EXPECT_EQ(record.unasked, 0) << "ready ran twice without a Take";
@@ -326,7 +326,7 @@ TEST_F(ChecksumReaderTest, WaitsWhileTooManyEntriesWaitToBeTaken)
     const std::string path = Write("sums", NumberedLines(lines));
     ReadRecord record;
     ChecksumFileReader reader;
-    reader.Start(path, record.Ready(), TestRead);
+    reader.Start(path, record.Ready(), 0, TestRead);
     ASSERT_TRUE(record.WaitBeyond(0));
     // Time for a reader that did not wait to read the file whole.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -372,7 +372,7 @@ TEST_F(ChecksumReaderTest, NoReadyRunsOnceStopOrTheDestructorHasReturned)
         g_holdFrom = c.holdFrom;
         ReadRecord record;
         auto reader = std::make_unique<ChecksumFileReader>();
-        reader->Start(path, record.Ready(), TestRead);
+        reader->Start(path, record.Ready(), 0, TestRead);
         if (c.awaitReady) {
             ASSERT_TRUE(record.WaitBeyond(0));
         }
@@ -398,7 +398,7 @@ TEST_F(ChecksumReaderTest, NoReadyRunsOnceStopOrTheDestructorHasReturned)
             reader.reset();
             break;
         case Ending::Restart:
-            reader->Start(path, again.Ready(), TestRead);
+            reader->Start(path, again.Ready(), 0, TestRead);
             break;
         }
         record.stopReturned = true;

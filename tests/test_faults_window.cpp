@@ -16,7 +16,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <ostream>
@@ -40,7 +40,7 @@ TEST_F(WindowTest, ListedFileThatVanishesGetsAnEmptyDigestWhenReadAgain)
     ASSERT_EQ(Rows(), InDialogOrder({{"gone", DigestOfAbc}, {"stays", DigestOfEmpty}}));
 
     const auto readAgain = [this] {
-        QTest::keyClick(Get<QTableWidget>("Liste"), Qt::Key_F5);
+        QTest::keyClick(Get<QTableView>("Liste"), Qt::Key_F5);
         WaitForDigests(*window_);
     };
     ASSERT_TRUE(QFile::remove(folder_.filePath("gone")));
@@ -210,7 +210,7 @@ TEST_P(DamagedStoreTest, WindowStartsWithDefaultsAndClosesCleanly)
     EXPECT_TRUE(Get<QRadioButton>("RGross")->isChecked());
     EXPECT_FALSE(Get<QRadioButton>("RKlein")->isChecked());
     EXPECT_FALSE(Get<QCheckBox>("CGruppe")->isChecked());
-    EXPECT_EQ(Get<QTableWidget>("Liste")->font().family(), "MS Sans Serif");
+    EXPECT_EQ(Get<QTableView>("Liste")->font().family(), "MS Sans Serif");
 
     Write("abc", "abc");
     Choose({"abc"}); // remembering the folder fails silently

@@ -52,13 +52,25 @@ TEST_F(FileGatheringTest, AFolderGivesEveryFileBelowItSortedByPathAndNamedBelowI
 
     const std::vector<GatheredFile> files = Gather({dir_ / "Urlaub"});
 
-    // Path order compares part by part: a folder's files stay together.
-    const std::vector<std::string> expected = {".versteckt", "2024/bild 01.jpg", "2024/bild 02.jpg", "Grüße/ä.txt",
-                                               "a/z.txt", "a-b.txt", "leer/.keep"};
+    // Path order compares part by part, so a folder's files stay together,
+    // and the parts as a file manager lists them, case folded.
+    const std::vector<std::string> expected = {".versteckt", "2024/bild 01.jpg", "2024/bild 02.jpg", "a/z.txt",
+                                               "a-b.txt", "Grüße/ä.txt", "leer/.keep"};
     EXPECT_EQ(Names(files), expected);
     for (const GatheredFile& file : files)
         EXPECT_TRUE(fs::is_regular_file(PathOfUtf8(file.path))) << file.path;
     EXPECT_EQ(PathOfUtf8(files[1].path), dir_ / "Urlaub" / "2024" / "bild 01.jpg");
+}
+
+TEST_F(FileGatheringTest, AFoldersFilesComeInTheOrderAFileManagerListsThem)
+{
+    for (const char* name : {"bild 10.jpg", "bild 2.jpg", "bild 1.jpg", "Bild 3.jpg", "Zebra.txt", "äpfel.txt",
+                             "Apfel.txt", "bach.txt", "Teil 10/a", "Teil 9/a"})
+        Write(fs::path("Ordner") / fs::path(std::u8string(reinterpret_cast<const char8_t*>(name))));
+    const std::vector<GatheredFile> files = Gather({dir_ / "Ordner"});
+    const std::vector<std::string> expected = {"Apfel.txt", "äpfel.txt", "bach.txt", "bild 1.jpg", "bild 2.jpg",
+                                               "Bild 3.jpg", "bild 10.jpg", "Teil 9/a", "Teil 10/a", "Zebra.txt"};
+    EXPECT_EQ(Names(files), expected);
 }
 
 TEST_F(FileGatheringTest, FilesAndMissingNamesAreListedAsGivenUnderTheirNamePart)
@@ -77,39 +89,52 @@ TEST_F(FileGatheringTest, AStopEndsTheListingEarly)
     EXPECT_TRUE(GatherFiles({Utf8(dir_ / "Ordner"), Utf8(dir_ / "Ordner")}, stop).empty());
 }
 
-TEST_F(FileGatheringTest, StartHandsTheListToDoneOnce)
+TEST_F(FileGatheringTest, StartTellsOnceAndTakeHandsTheListInBatches)
 {
     Write("Ordner/a.txt");
     Write("Ordner/b/c.txt");
+    Write("Ordner/d.txt");
     std::mutex lock;
     std::condition_variable changed;
-    std::vector<std::vector<GatheredFile>> lists;
+    int readies = 0;
     FileGathering gathering;
-    gathering.Start({Utf8(dir_ / "Ordner")}, [&](std::vector<GatheredFile> files) {
+    gathering.Start({Utf8(dir_ / "Ordner")}, [&] {
         const std::lock_guard guard(lock);
-        lists.push_back(std::move(files));
+        ++readies;
         changed.notify_all();
     });
     std::unique_lock guard(lock);
-    ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(10), [&] { return !lists.empty(); }));
+    ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(10), [&] { return readies > 0; }));
     guard.unlock();
+    EXPECT_TRUE(gathering.Running()) << "until its end is taken";
+    const GatherBatch first = gathering.Take(2);
+    EXPECT_EQ(Names(first.files), (std::vector<std::string>{"a.txt", "b/c.txt"}));
+    EXPECT_TRUE(first.more);
+    EXPECT_FALSE(first.finished);
+    const GatherBatch last = gathering.Take(2);
+    EXPECT_EQ(Names(last.files), (std::vector<std::string>{"d.txt"}));
+    EXPECT_FALSE(last.more);
+    EXPECT_TRUE(last.finished);
     EXPECT_FALSE(gathering.Running());
-    ASSERT_EQ(lists.size(), 1U);
-    EXPECT_EQ(Names(lists[0]), (std::vector<std::string>{"a.txt", "b/c.txt"}));
+    EXPECT_TRUE(gathering.Take(2).files.empty());
+    const std::lock_guard after(lock);
+    EXPECT_EQ(readies, 1);
 }
 
 TEST_F(FileGatheringTest, NothingIsHandedOverAfterStop)
 {
     for (int i = 0; i < 200; ++i)
         Write("Ordner/" + std::to_string(i % 10) + "/" + std::to_string(i));
-    // A list done before Stop may be handed over; none after it.
+    // A list done before Stop may have told; nothing after it, and Take
+    // hands nothing of a stopped gathering.
     std::atomic<int> calls{0};
     {
         FileGathering gathering;
         for (int round = 0; round < 20; ++round) {
-            gathering.Start({Utf8(dir_ / "Ordner")}, [&](std::vector<GatheredFile>) { ++calls; });
+            gathering.Start({Utf8(dir_ / "Ordner")}, [&] { ++calls; });
             gathering.Stop();
             EXPECT_FALSE(gathering.Running());
+            EXPECT_TRUE(gathering.Take(1000).files.empty());
         }
     }
     const int seen = calls.load();

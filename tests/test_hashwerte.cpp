@@ -161,6 +161,49 @@ TEST_F(HashwerteTest, WritesWhatMd5sumWrites)
     }
 }
 
+// Every algorithm of the catalogue by the names its own tools go by, each
+// line as b3sum, openssl dgst, Python's zlib and xxhsum give it for "abc".
+TEST_F(HashwerteTest, TakesEveryAlgorithmByItsToolsName)
+{
+    const Case cases[] = {
+        {{"-a", "blake3", "abc"}, "6437b3ac38465133ffb63b75273a8db548c558465d79db03fd359c6cd5bd9d85  abc\n", "", 0},
+        {{"-a", "BLAKE2b", "abc"},
+         "ba80a53f981c4d0d6a2797b69f12f6e94c212f14685ac4b74b12bb6fdbffa2d1"
+         "7d87c5392aab792dc252d5de4533cc9518d38aa8dbf1925ab92386edd4009923  abc\n", "", 0},
+        {{"-a", "sha3-256", "abc"}, "3a985da74fe225b2045c172d6bd390bd855f086e3e9d525b46bfe24511431532  abc\n", "", 0},
+        {{"-a", "SHA3-512", "abc"},
+         "b751850b1a57168a5693cd924b6b096e08f621827444f70d884f5d0240d2712e"
+         "10e116e9192af3c91a7ec57647e3934057340b4cf408d5a56592f8274eec53f0  abc\n", "", 0},
+        {{"-a", "crc32", "abc"}, "352441c2  abc\n", "", 0},
+        {{"-a", "xxh3", "abc"}, "78af5f94892f3950  abc\n", "", 0},
+        {{"-a", "xxh128", "abc"}, "06b05ab6733a618578af5f94892f3950  abc\n", "", 0},
+        {{"-a", "XXH3-128", "--tag", "abc"}, "XXH128 (abc) = 06b05ab6733a618578af5f94892f3950\n", "", 0},
+        {{"-a", "sha3", "abc"}, "", "hashwerte: invalid argument 'sha3' for '--algorithm'\n" + Try, 1},
+    };
+    for (const Case& c : cases) {
+        TextConsole console;
+        const std::atomic<bool> stop{false};
+        const int status = RunHashwerte(c.arguments, console, stop);
+        const std::string shown = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(console.out, c.out) << shown;
+        EXPECT_EQ(console.err, c.err) << shown;
+        EXPECT_EQ(status, c.status) << shown;
+    }
+}
+
+// A folder's files come in the order a file manager lists them, not in byte order.
+TEST_F(HashwerteTest, WalksFoldersInTheFileManagersOrder)
+{
+    fs::create_directories("bilder");
+    for (const char* name : {"bild 10", "bild 2", "Bild 3", "apfel"})
+        Write(std::string("bilder/") + name, "");
+    TextConsole console;
+    const std::atomic<bool> stop{false};
+    EXPECT_EQ(RunHashwerte({"-r", "bilder"}, console, stop), 0);
+    EXPECT_EQ(console.out, S(EmptyMD5, "  bilder/apfel\n", EmptyMD5, "  bilder/bild 2\n") +
+                               S(EmptyMD5, "  bilder/Bild 3\n", EmptyMD5, "  bilder/bild 10\n"));
+}
+
 TEST_F(HashwerteTest, ChecksWhatChecksumFilesList)
 {
     Write("good.md5", S(AbcMD5, "  abc\n", EmptyMD5, " *empty\r\n") + "\\" + AbcMD5 + "  " + BackslashEscaped + "\n");

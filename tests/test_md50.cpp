@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include "hash/catalogue.h"
 #include "support/zelc002.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -137,7 +138,7 @@ TEST_F(WindowTest, OptionChangesDoNotReadTheFilesAgainButF5Does)
     Get<QCheckBox>("CGruppe")->click();
     EXPECT_EQ(Rows(), (RowList{{"f", DigestOfAbc.toLower()}}));
 
-    QTest::keyClick(Get<QTableWidget>("Liste"), Qt::Key_F5);
+    QTest::keyClick(Get<QTableView>("Liste"), Qt::Key_F5);
     WaitForDigests(*window_);
     EXPECT_EQ(Rows(), (RowList{{"f", DigestOfEmpty.toLower()}}));
     EXPECT_TRUE(window_->isVisible());
@@ -156,8 +157,8 @@ TEST_F(WindowTest, EscapeClosesWhateverTheModifiers)
     for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
                                                    Qt::ControlModifier | Qt::AltModifier}) {
         window_->show();
-        Get<QTableWidget>("Liste")->setFocus(); // the window sees the key before the focused control
-        QTest::keyClick(Get<QTableWidget>("Liste"), Qt::Key_Escape, modifiers);
+        Get<QTableView>("Liste")->setFocus(); // the window sees the key before the focused control
+        QTest::keyClick(Get<QTableView>("Liste"), Qt::Key_Escape, modifiers);
         EXPECT_FALSE(window_->isVisible()) << modifiers.toInt();
     }
 }
@@ -281,7 +282,7 @@ TEST_F(WindowTest, LayoutMatchesTheStoredTable)
         {"RKlein", "TZelRadio", "Gruppe2", {192, 20, 181, 17}, "Hashwerte in Kleinbuchstaben"},
         {"CGruppe", "TZelCheckBox", "Gruppe2", {384, 20, 181, 17}, "Hashwerte gruppieren"},
         {"Gruppe3", "TZelGruppe", "MD5Form", {8, 144, 581, 317}, ""},
-        {"Liste", "QTableWidget", "Gruppe3", {2, 15, 577, 300}, ""},
+        {"Liste", "QTableView", "Gruppe3", {2, 15, 577, 300}, ""},
         {"Verfahren", "QComboBox", "MD5Form", {8, 474, 122, 22}, ""},
         {"BPruefen", "TZelButton", "MD5Form", {136, 472, 85, 26}, "Prüfen"},
         {"BCalc", "TZelButton", "MD5Form", {228, 472, 85, 26}, "Berechnen"},
@@ -317,7 +318,9 @@ TEST_F(WindowTest, LayoutMatchesTheStoredTable)
     QStringList offered;
     for (int i = 0; i < choice->count(); ++i)
         offered << choice->itemText(i);
-    EXPECT_EQ(offered, QStringList({"MD5", "SHA-1", "SHA-224", "SHA-256", "SHA-384", "SHA-512"}));
+    EXPECT_EQ(offered, QStringList({"MD5", "SHA-1", "SHA-224", "SHA-256", "SHA-384", "SHA-512", "BLAKE2b-512",
+                                    "BLAKE3", "SHA3-224", "SHA3-256", "SHA3-384", "SHA3-512", "CRC32", "XXH3-64",
+                                    "XXH3-128"}));
     // At rest the choice and "Prüfen" show; the progress strip in their place does not.
     EXPECT_TRUE(choice->isVisible());
     EXPECT_TRUE(Get<QWidget>("BPruefen")->isVisible());
@@ -376,9 +379,9 @@ TEST_F(WindowTest, EveryCaptionIsShownWhole)
         ++checked;
     }
     // The three lines, the three options, the six buttons ("Abbrechen" shows
-    // only while work runs, but its caption has the same room then), the six
-    // algorithms.
-    EXPECT_EQ(checked, 3 + 3 + 6 + 6);
+    // only while work runs, but its caption has the same room then), the
+    // fifteen algorithms.
+    EXPECT_EQ(checked, 3 + 3 + 6 + 15);
 }
 
 // Tab walks the controls in the layout's order; the unchecked radio button is
@@ -396,10 +399,10 @@ TEST_F(WindowTest, TabWalksTheControlsInTheLayoutsOrder)
 
 TEST_F(WindowTest, ListIsAReadOnlyReportWithTwoColumns)
 {
-    auto* list = Get<QTableWidget>("Liste");
-    ASSERT_EQ(list->columnCount(), 2);
-    EXPECT_EQ(list->horizontalHeaderItem(0)->text(), "Datei");
-    EXPECT_EQ(list->horizontalHeaderItem(1)->text(), "MD5 Hashwert");
+    auto* list = Get<QTableView>("Liste");
+    ASSERT_EQ(list->model()->columnCount(), 2);
+    EXPECT_EQ(Caption(list, 0), "Datei");
+    EXPECT_EQ(Caption(list, 1), "MD5 Hashwert");
     EXPECT_EQ(list->columnWidth(0), 280);
     EXPECT_EQ(list->columnWidth(0) + list->columnWidth(1), list->viewport()->width()); // the rest of the row
     EXPECT_TRUE(list->showGrid());
@@ -435,8 +438,8 @@ TEST_F(FreshStartTest, DigestsAreShownWholeAtAnyListFont)
         Choose(names);
         if (grouped)
             Get<QCheckBox>("CGruppe")->click();
-        auto* list = Get<QTableWidget>("Liste");
-        ASSERT_EQ(list->rowCount(), 30);
+        auto* list = Get<QTableView>("Liste");
+        ASSERT_EQ(list->model()->rowCount(), 30);
         EXPECT_EQ(list->font().pointSize(), std::stoi(size));
         // What keeps a digest from being seen whole, or the empty text. The
         // list lays itself out in the event loop, so the test waits for it.
@@ -445,7 +448,7 @@ TEST_F(FreshStartTest, DigestsAreShownWholeAtAnyListFont)
             if (!list->verticalScrollBar()->isVisible())
                 found << QStringLiteral("no vertical scroll bar (yet)");
             int widest = 0;
-            for (int row = 0; row < list->rowCount(); ++row)
+            for (int row = 0; row < list->model()->rowCount(); ++row)
                 widest = std::max(widest, list->sizeHintForIndex(list->model()->index(row, 1)).width());
             const int digestWidth = list->columnWidth(1);
             if (widest > digestWidth)
@@ -483,31 +486,6 @@ TEST_F(WindowTest, OpenDialogIsSetUpForManyFiles)
     EXPECT_EQ(title, "Dateien auswählen");
     EXPECT_EQ(mode, QFileDialog::ExistingFiles);
     EXPECT_TRUE(nameFilter.startsWith("Alle Dateien (*.*)"));
-}
-
-TEST(GroupDigest, BlocksOfFourSeparatedByOneBlank)
-{
-    struct Case {
-        const char* in;
-        const char* out;
-    };
-    const Case cases[] = {
-        {"", ""},
-        {"A", "A"},
-        {"ABCD", "ABCD"},
-        {"ABCDEF", "ABCD EF"},
-        {"ABCDEFGH", "ABCD EFGH"},
-        {"0123456789ABCDEF0123456789ABCDEF", "0123 4567 89AB CDEF 0123 4567 89AB CDEF"},
-        {"ab  cdef", "ab   cdef"}, // blanks inside are kept; only the ends are trimmed
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(GroupDigest(c.in).view(), c.out) << c.in;
-
-    // 255 characters would need 319 with their blanks: the result is cut at
-    // 255, after the blank of the 51st block, which the trim then drops.
-    const ShortText grouped = GroupDigest(std::string(255, 'x'));
-    EXPECT_EQ(grouped.size(), 254u);
-    EXPECT_EQ(grouped.view().back(), 'x');
 }
 
 } // namespace

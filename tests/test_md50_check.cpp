@@ -3,15 +3,17 @@
 
 #include "window_fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,11 +49,11 @@ protected:
     // Each row's name and result.
     std::vector<std::pair<QString, QString>> Results()
     {
-        auto* list = Get<QTableWidget>("Liste");
+        auto* list = Get<QTableView>("Liste");
         std::vector<std::pair<QString, QString>> rows;
-        EXPECT_EQ(list->columnCount(), 3);
-        for (int row = 0; row < list->rowCount() && list->columnCount() == 3; ++row)
-            rows.emplace_back(list->item(row, 0)->text(), list->item(row, 1)->text());
+        EXPECT_EQ(list->model()->columnCount(), 3);
+        for (int row = 0; row < list->model()->rowCount() && list->model()->columnCount() == 3; ++row)
+            rows.emplace_back(CellText(list, row, 0), CellText(list, row, 1));
         return rows;
     }
     QString Summary()
@@ -61,8 +63,8 @@ protected:
     }
     QString DigestCaption()
     {
-        auto* list = Get<QTableWidget>("Liste");
-        return list->horizontalHeaderItem(list->columnCount() - 1)->text();
+        auto* list = Get<QTableView>("Liste");
+        return Caption(list, list->model()->columnCount() - 1);
     }
 };
 
@@ -81,7 +83,7 @@ TEST_F(CheckTest, EveryAlgorithmNamesItsColumnAndShowsItsDigestWhole)
         {"SHA-512", Sha512Abc},
         {"MD5", Md5Abc},
     };
-    auto* list = Get<QTableWidget>("Liste");
+    auto* list = Get<QTableView>("Liste");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ChooseAlgorithm(QString::fromLatin1(c.name));
@@ -118,6 +120,29 @@ TEST_F(CheckTest, TheChosenAlgorithmIsRemembered)
     }
 }
 
+// "Prüfen" offers every kind of checksum file the program reads, the SFV and
+// xxhsum files among them, then all files.
+TEST_F(CheckTest, TheOpenDialogOffersEveryKindOfChecksumFile)
+{
+    QStringList filters;
+    OnNextModalDialog([&](QDialog* dialog) {
+        auto* fileDialog = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(fileDialog, nullptr);
+        filters = fileDialog->nameFilters();
+        dialog->reject();
+    });
+    Get<QAbstractButton>("BPruefen")->click();
+    ASSERT_EQ(filters.size(), 2);
+    const QString sums = filters[0];
+    ASSERT_TRUE(sums.startsWith("Prüfsummendateien (") && sums.endsWith(')')) << sums.toStdString();
+    const QStringList patterns = sums.section('(', 1).chopped(1).split(' ');
+    for (const char* pattern : {"*.md5", "*.sha1", "*.sha224", "*.sha256", "*.sha384", "*.sha512", "*.b2", "*.b3",
+                                "*.sha3-224", "*.sha3-256", "*.sha3-384", "*.sha3-512", "*.sfv", "*.xxh3", "*.xxh128",
+                                "*SUMS", "*.txt"})
+        EXPECT_TRUE(patterns.contains(pattern)) << pattern << " in " << sums.toStdString();
+    EXPECT_EQ(filters[1], "Alle Dateien (*)");
+}
+
 TEST_F(CheckTest, EachRowSaysItsResultAndTheSummaryCountsThem)
 {
     Write("abc", "abc");
@@ -143,7 +168,25 @@ TEST_F(CheckTest, EachRowSaysItsResultAndTheSummaryCountsThem)
 
     // Berechnen afterwards lists plain digests again.
     Choose({"abc"});
-    EXPECT_EQ(Get<QTableWidget>("Liste")->columnCount(), 2);
+    EXPECT_EQ(Get<QTableView>("Liste")->model()->columnCount(), 2);
+    EXPECT_EQ(Summary(), "<hidden>");
+}
+
+// Another algorithm chosen after a check: the rows are digested anew with it,
+// so the caption and the report name the digests shown; the check's
+// verdicts, which compared digests of the other algorithm, go with the
+// result column.
+TEST_F(CheckTest, AnotherAlgorithmAfterACheckShowsItsOwnDigests)
+{
+    Write("abc", "abc");
+    Write("SHA256SUMS", Sha256Abc + "  abc\n");
+    Check("SHA256SUMS");
+    ASSERT_EQ(Results(), (RowList{{"abc", "stimmt"}}));
+    ASSERT_EQ(DigestCaption(), "SHA-256 Hashwert");
+    ChooseAlgorithm("SHA-1");
+    EXPECT_EQ(DigestCaption(), "SHA-1 Hashwert");
+    EXPECT_EQ(Get<QTableView>("Liste")->model()->columnCount(), 2);
+    EXPECT_EQ(Rows(), (RowList{{"abc", Upper("a9993e364706816aba3e25717850c26c9cd0d89d")}}));
     EXPECT_EQ(Summary(), "<hidden>");
 }
 
@@ -192,19 +235,19 @@ TEST_F(CheckTest, EscapeStopsTheReadingOfALongChecksumFile)
         text += Md5Abc + "  missing-" + std::to_string(i) + "\n";
     Write("long.md5", text);
     ConfirmFileDialog(*window_, "BPruefen", folder_.path(), {"long.md5"});
-    auto* list = Get<QTableWidget>("Liste");
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->rowCount() > 0; }, 60000));
+    auto* list = Get<QTableView>("Liste");
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount() > 0; }, 60000));
     EXPECT_FALSE(Get<QWidget>("BCalc")->isEnabled());
     EXPECT_FALSE(Get<QWidget>("BSave")->isEnabled());
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_TRUE(window_->isVisible());
     EXPECT_TRUE(Get<QWidget>("BCalc")->isEnabled());
-    const int listed = list->rowCount();
+    const int listed = list->model()->rowCount();
     EXPECT_LT(listed, Lines);
     EXPECT_EQ(Rows().back().second, "abgebrochen");
     EXPECT_EQ(Summary(), QStringLiteral("0 von %1 stimmen, %1 abgebrochen").arg(listed));
     QTest::qWait(200);
-    EXPECT_EQ(list->rowCount(), listed);
+    EXPECT_EQ(list->model()->rowCount(), listed);
 }
 
 TEST_F(CheckTest, NamesAreTakenFromTheChecksumFilesFolder)
@@ -260,6 +303,32 @@ TEST_F(CheckTest, APastedDigestMarksTheRowsThatHaveIt)
     QApplication::clipboard()->setText("kein Hashwert");
     QTest::keyClick(Get<QWidget>("Liste"), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Summary(), "In der Zwischenablage steht kein Hashwert.");
+}
+
+// Pasted as pages and mails show digests: a size beside the digest is not
+// glued on, a wrapped one is whole, and of several none is guessed.
+TEST_F(CheckTest, APastedDigestIsReadAsThePageShowsIt)
+{
+    Write("abc", "abc");
+    Write("other", "xyz");
+    Choose({"abc", "other"});
+    const struct {
+        std::string text;
+        QString summary;
+    } cases[] = {
+        {Md5Abc + "  12345678 abc\n", "1 Datei hat den MD5-Hashwert aus der Zwischenablage."},
+        {Sha512Abc.substr(0, 64) + "\n" + Sha512Abc.substr(64) + "\n",
+         "1 Datei hat den SHA-512-Hashwert aus der Zwischenablage (Verfahren auf SHA-512 gewechselt)."},
+        {"MD5: " + Md5Abc + "\nSHA-256: " + Sha256Abc + "\n",
+         "In der Zwischenablage stehen mehrere verschiedene Hashwerte; bitte nur einen kopieren."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QApplication::clipboard()->setText(QString::fromStdString(c.text));
+        QTest::keyClick(Get<QWidget>("Liste"), Qt::Key_V, Qt::ControlModifier);
+        WaitForDigests(*window_);
+        EXPECT_EQ(Summary(), c.summary);
+    }
 }
 
 TEST_F(CheckTest, MD5WithoutACheckSavesTheReportAsBefore)
@@ -358,6 +427,65 @@ TEST_F(CheckTest, SavedChecksumFilesPassTheRealTools)
         for (std::size_t at = output.find(": OK\n"); at != std::string::npos; at = output.find(": OK\n", at + 1))
             ++oks;
         EXPECT_EQ(oks, names.size()) << output;
+    }
+}
+
+// SFV files cksfv wrote and xxhsum's files, checked in the window: every row
+// "stimmt".
+TEST_F(CheckTest, ChecksSfvAndXxhsumFiles)
+{
+    const QStringList names = {"a b", "Müller", "lang"};
+    for (const QString& name : names)
+        Write(name, name == "lang" ? std::string(300000, 'z') : name.toStdString());
+    for (const auto& [tool, file] : {std::pair{"cksfv", "sums.sfv"}, std::pair{"xxhsum -H3", "sums.xxh3"},
+                                     std::pair{"xxhsum -H2", "sums.xxh128"}}) {
+        SCOPED_TRACE(tool);
+        int status = 0;
+        RunTool("cd '" + folder_.path().toStdString() + "' && " + tool + " 'a b' Müller lang > " + file, status);
+        if (status != 0)
+            GTEST_SKIP() << tool << " could not be run";
+        Check(file);
+        std::map<QString, QString> results;
+        for (const auto& [name, result] : Results())
+            results[name] = result;
+        EXPECT_EQ(results, (std::map<QString, QString>{{"a b", "stimmt"}, {"Müller", "stimmt"}, {"lang", "stimmt"}}));
+        EXPECT_EQ(Summary(), "3 von 3 stimmen");
+        QFile::remove(folder_.filePath(file));
+    }
+}
+
+// Saved with CRC32 as an SFV file, cksfv -f accepts it; saved with XXH3,
+// xxhsum -c does.
+TEST_F(CheckTest, SavedFastChecksumFilesPassTheirTools)
+{
+    const QStringList names = {"a b", "Müller", "*star"};
+    for (const QString& name : names)
+        Write(name, name.toStdString());
+    for (const auto& [algorithm, type, suffix, tool] :
+         {std::tuple{"CRC32", "SFV-Datei (*.sfv)", "sfv", "cksfv -q -f"},
+          std::tuple{"XXH3-64", "Prüfsummendatei (*.xxh3)", "xxh3", "xxhsum -c"},
+          std::tuple{"XXH3-128", "Prüfsummendatei (*.xxh128)", "xxh128", "xxhsum -c"}}) {
+        SCOPED_TRACE(algorithm);
+        ChooseAlgorithm(algorithm);
+        Choose(names);
+        OnNextModalDialog([&, type = QString(type)](QDialog* dialog) {
+            auto* fileDialog = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_NE(fileDialog, nullptr);
+            EXPECT_TRUE(fileDialog->nameFilters().contains(type)) << fileDialog->nameFilters().join(";").toStdString();
+            fileDialog->setDirectory(folder_.path());
+            fileDialog->selectNameFilter(type);
+            emit fileDialog->filterSelected(type);
+            fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText("SUMS");
+            AcceptFileDialog(fileDialog, "SUMS");
+        });
+        Get<QAbstractButton>("BSave")->click();
+        const QString saved = folder_.filePath(QStringLiteral("SUMS.%1").arg(suffix));
+        ASSERT_TRUE(QFile::exists(saved));
+        int status = 0;
+        const std::string output = RunTool("cd '" + folder_.path().toStdString() + "' && " + tool + " 'SUMS." +
+                                               suffix + "' 2>&1",
+                                           status);
+        EXPECT_EQ(status, 0) << output;
     }
 }
 #endif

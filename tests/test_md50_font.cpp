@@ -10,7 +10,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 
@@ -73,7 +73,7 @@ protected:
         return shown;
     }
 
-    QFont ListFont() { return Get<QTableWidget>("Liste")->font(); }
+    QFont ListFont() { return Get<QTableView>("Liste")->font(); }
 
     std::vector<std::unique_ptr<QTemporaryDir>> stores_;
 };
@@ -251,7 +251,7 @@ TEST_F(FontTest, AWiderFontWidensTheDigestColumn)
     WaitForRestore();
     Write("abc", "abc");
     Choose({"abc"});
-    auto* list = Get<QTableWidget>("Liste");
+    auto* list = Get<QTableView>("Liste");
     const auto needed = [list] { return list->sizeHintForIndex(list->model()->index(0, 1)).width(); };
     for (const QFont& font : {Font("Liberation Sans", 16), Font("Liberation Sans", 16, true)}) {
         SCOPED_TRACE(font.toString().toStdString());

@@ -11,7 +11,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(PlaceTest, TheListTakesTheRoomTheWindowGainsAndTheControlsKeepToTheirEdges)
 {
-    auto* list = Get<QTableWidget>("Liste");
+    auto* list = Get<QTableView>("Liste");
     const int nameWidth = list->columnWidth(0);
     window_->resize(596 + 300, 509 + 200);
     ASSERT_TRUE(QTest::qWaitFor([this] { return Place("Gruppe1").width() == 581 + 300; }, 5000));
@@ -97,12 +97,12 @@ TEST_F(PlaceTest, MaximisedTheListFillsTheScreenAndAGrownFontKeepsDigestsWhole)
     EXPECT_EQ(Place("BEnde").right(), window_->width() - 8);
     EXPECT_LE(window_->width(), screen.width());
 
-    auto* list = Get<QTableWidget>("Liste");
+    auto* list = Get<QTableView>("Liste");
     QFont big = list->font();
     big.setPointSize(20);
     list->setFont(big);
     QTest::qWait(50);
-    const QString digest = list->item(0, 1)->text();
+    const QString digest = CellText(list, 0, 1);
     EXPECT_EQ(digest.size(), 159);
     EXPECT_GE(list->columnWidth(1), list->fontMetrics().horizontalAdvance(digest));
 }
@@ -114,13 +114,13 @@ TEST_F(PlaceTest, TheNamesGiveWayForADigestThatWouldNotFit)
     Write("a.txt", "abc");
     Get<QComboBox>("Verfahren")->setCurrentText("SHA-256");
     Choose({"a.txt"});
-    auto* list = Get<QTableWidget>("Liste");
-    const QString digest = list->item(0, 1)->text();
+    auto* list = Get<QTableView>("Liste");
+    const QString digest = CellText(list, 0, 1);
     ASSERT_EQ(digest.size(), 64);
     const auto fitted = [&] { return list->columnWidth(1) >= list->fontMetrics().horizontalAdvance(digest); };
     ASSERT_TRUE(QTest::qWaitFor(fitted, 2000));
     const auto captionAlignment = [&] {
-        return list->horizontalHeaderItem(1)->textAlignment() & Qt::AlignHorizontal_Mask;
+        return list->model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask;
     };
     // Too long for the laid-out list even beside narrow names: the names
     // keep their width, the list scrolls, and the caption starts at the

@@ -6,11 +6,13 @@
 #include "support/qorfunk.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <set>
 
@@ -165,7 +167,7 @@ TEST_F(ReportTest, LongNamesAreWrittenWholeAndShownWholeOnDemand)
     const auto lines = Lines(Read("out.txt"));
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[5], AbcDigest + std::string(13, ' ') + longer);
-    EXPECT_EQ(Get<QTableWidget>("Liste")->item(0, 0)->toolTip().toStdString(), longer);
+    EXPECT_EQ(CellData(Get<QTableView>("Liste"), 0, 0, Qt::ToolTipRole).toString().toStdString(), longer);
 }
 
 // Names are written as the file system spells them (UTF-8 here), whole.
@@ -303,6 +305,128 @@ TEST_F(ReportTest, SavingOntoAFifoFailsAndLeavesIt)
     EXPECT_TRUE(S_ISFIFO(after.st_mode));
 }
 #endif
+
+// The save dialog as a user works it: types into the name box, picks a type
+// from the type box, and confirms.
+class SaveDialogTest : public ReportTest {
+protected:
+    static QLineEdit* NameBox(QFileDialog* dialog) { return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+    static void PickType(QFileDialog* dialog, const QString& type)
+    {
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        const int index = types->findText(type);
+        ASSERT_GE(index, 0) << type.toStdString();
+        // By the keyboard, as a user may: each step activates the next entry.
+        while (types->currentIndex() != index)
+            QTest::keyClick(types, types->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+        QCoreApplication::processEvents();
+    }
+    // Opens "Speichern" and runs `work` in its dialog.
+    void InSaveDialog(const std::function<void(QFileDialog*)>& work)
+    {
+        OnNextModalDialog([work](QDialog* dialog) {
+            auto* fileDialog = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_NE(fileDialog, nullptr);
+            work(fileDialog);
+            if (fileDialog->isVisible())
+                fileDialog->reject();
+        }, "QFileDialog");
+        Get<QAbstractButton>("BSave")->click();
+    }
+};
+
+// Picking a type changes the extension of what the name box holds, nothing
+// else: a folder and a name typed there stay, and the file is written there.
+TEST_F(SaveDialogTest, ATypeChangesOnlyTheExtensionOfTheTypedName)
+{
+    Write("abc", "abc");
+    Choose({"abc"});
+    // The dialog starts in another folder than the one typed.
+    ASSERT_TRUE(QDir(folder_.path()).mkpath("Ablage"));
+    const QString typed = folder_.filePath("bericht.txt");
+    QString afterChecksumType, afterTextType;
+    InSaveDialog([&](QFileDialog* dialog) {
+        dialog->setDirectory(folder_.filePath("Ablage"));
+        NameBox(dialog)->setText(typed);
+        PickType(dialog, "Prüfsummendatei (*.md5)");
+        afterChecksumType = NameBox(dialog)->text();
+        PickType(dialog, "Textdateien (*.txt)");
+        afterTextType = NameBox(dialog)->text();
+        PickType(dialog, "Prüfsummendatei (*.md5)");
+        AcceptFileDialog(dialog, "bericht.md5");
+    });
+    EXPECT_EQ(afterChecksumType, folder_.filePath("bericht.md5"));
+    EXPECT_EQ(afterTextType, typed);
+    EXPECT_EQ(Read("bericht.md5"), "900150983cd24fb0d6963f7d28e17f72  abc\n");
+    EXPECT_EQ(QDir(folder_.filePath("Ablage")).entryList(QDir::Files), QStringList());
+    EXPECT_FALSE(QFile::exists(folder_.filePath("bericht.txt")));
+
+    // A name typed without a folder, or without an extension, likewise; the
+    // latter gets the chosen type's.
+    ASSERT_TRUE(QDir(folder_.path()).mkpath("Ordner.alt"));
+    // Files outside the checksum file's folder are named by their whole path.
+    const std::string line = "900150983cd24fb0d6963f7d28e17f72  abc\n";
+    const std::string outside = "900150983cd24fb0d6963f7d28e17f72  " + folder_.filePath("abc").toStdString() + "\n";
+    const struct {
+        QString typed, shown, written;
+        std::string content;
+    } cases[] = {
+        {"kurz.txt", "kurz.md5", "kurz.md5", line},
+        {"ohne", "ohne.md5", "ohne.md5", line},
+        {folder_.filePath("ganz"), folder_.filePath("ganz.md5"), "ganz.md5", line},
+        {folder_.filePath("Ordner.alt/neu"), folder_.filePath("Ordner.alt/neu.md5"), "Ordner.alt/neu.md5", outside},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QString shown;
+        InSaveDialog([&](QFileDialog* dialog) {
+            dialog->setDirectory(folder_.path());
+            NameBox(dialog)->setText(c.typed);
+            PickType(dialog, "Prüfsummendatei (*.md5)");
+            shown = NameBox(dialog)->text();
+            AcceptFileDialog(dialog, c.written.toStdString());
+        });
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(Read(c.written), c.content);
+    }
+}
+
+// A name that ends in the checksum file's extension is saved as one, whichever
+// type is chosen; one that ends in another algorithm's is refused, since its
+// lines would not be of that algorithm, and the dialog comes again.
+TEST_F(SaveDialogTest, ATypedChecksumExtensionIsWhatTheNameSays)
+{
+    Write("abc", "abc");
+    Choose({"abc"});
+    InSaveDialog([&](QFileDialog* dialog) {
+        dialog->setDirectory(folder_.path());
+        NameBox(dialog)->setText("pruef.md5");
+        AcceptFileDialog(dialog, "pruef.md5");
+    });
+    EXPECT_EQ(Read("pruef.md5"), "900150983cd24fb0d6963f7d28e17f72  abc\n");
+
+    QString refusal;
+    bool cameAgain = false;
+    InSaveDialog([&](QFileDialog* dialog) {
+        dialog->setDirectory(folder_.path());
+        NameBox(dialog)->setText("falsch.sha256");
+        OnNextModalDialog([&](QDialog* box) {
+            refusal = qobject_cast<QMessageBox*>(box)->text();
+            OnNextModalDialog([&](QDialog* again) {
+                cameAgain = qobject_cast<QFileDialog*>(again) != nullptr;
+                again->reject();
+            }, "QFileDialog");
+            box->accept();
+        }, "QMessageBox");
+        AcceptFileDialog(dialog, "falsch.sha256");
+    });
+    QTest::qWait(50);
+    EXPECT_EQ(refusal, "„falsch.sha256“ ist der Name einer SHA-256-Prüfsummendatei, die Liste zeigt aber MD5-Hashwerte.\n\n"
+                       "Bitte als .md5 oder .txt speichern.");
+    EXPECT_TRUE(cameAgain);
+    EXPECT_FALSE(QFile::exists(folder_.filePath("falsch.sha256")));
+}
 
 // A save that fails says so, with the file's name, in the one message the
 // window shows; nothing half-written is left behind.

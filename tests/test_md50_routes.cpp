@@ -14,11 +14,15 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QUrl>
 #include <QWindow>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #ifndef _WIN32
@@ -72,7 +76,7 @@ protected:
     // Opens the list's context menu over row `row` and runs `act` on it while it is shown.
     void WithListMenu(int row, const std::function<void(QMenu*)>& act)
     {
-        auto* list = Get<QTableWidget>("Liste");
+        auto* list = Get<QTableView>("Liste");
         const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
         bool seen = false;
         QTimer::singleShot(0, [&] {
@@ -157,29 +161,30 @@ TEST_F(RoutesTest, ADroppedFolderGivesItsFilesByTheirPathBelowIt)
 // without a digest.
 TEST_F(RoutesTest, ABigFolderIsListedInPartsAndAStopMarksTheRowsListed)
 {
-    // Far more rows than a turn of the event loop lists.
-    constexpr int Files = 20000;
+    // Far more rows than a turn of the event loop lists: the rows cost so
+    // little that a turn lists tens of thousands.
+    constexpr int Files = 100000;
     MakeFolder("Viele");
     for (int i = 0; i < Files; ++i)
         Write(QStringLiteral("Viele/%1").arg(i, 5, 10, QLatin1Char('0')), "");
-    auto* list = Get<QTableWidget>("Liste");
+    auto* list = Get<QTableView>("Liste");
     Drop({folder_.filePath("Viele")});
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->rowCount() > 0; }, 10000));
-    ASSERT_LT(list->rowCount(), Files) << "listed in one go";
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount() > 0; }, 10000));
+    ASSERT_LT(list->model()->rowCount(), Files) << "listed in one go";
     QTest::keyClick(list, Qt::Key_Escape);
     WaitForDigests(*window_);
-    const int listed = list->rowCount();
+    const int listed = list->model()->rowCount();
     QTest::qWait(100);
-    EXPECT_EQ(list->rowCount(), listed) << "rows came after the stop";
+    EXPECT_EQ(list->model()->rowCount(), listed) << "rows came after the stop";
     for (const auto& [name, digest] : Rows())
         ASSERT_EQ(digest, "abgebrochen") << name.toStdString();
 
     // Dropped again and left alone, every file comes, in order.
     Drop({folder_.filePath("Viele")});
     WaitForDigests(*window_);
-    ASSERT_EQ(list->rowCount(), Files);
-    EXPECT_EQ(list->item(Files - 1, 0)->text(), "19999");
-    EXPECT_EQ(list->item(Files - 1, 1)->text(), DigestOfEmpty);
+    ASSERT_EQ(list->model()->rowCount(), Files);
+    EXPECT_EQ(CellText(list, Files - 1, 0), "99999");
+    EXPECT_EQ(CellText(list, Files - 1, 1), DigestOfEmpty);
 }
 
 TEST_F(RoutesTest, ADroppedChecksumFileIsChecked)
@@ -190,13 +195,30 @@ TEST_F(RoutesTest, ADroppedChecksumFileIsChecked)
                         "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad  fehlt.txt\n");
     EXPECT_EQ(Drop({folder_.filePath("b.txt"), folder_.filePath("SHA256SUMS")}), Qt::CopyAction);
     WaitForDigests(*window_);
-    auto* list = Get<QTableWidget>("Liste");
-    ASSERT_EQ(list->rowCount(), 2);
-    EXPECT_EQ(list->item(0, 1)->text(), "stimmt");
-    EXPECT_EQ(list->item(1, 1)->text(), "fehlt");
+    auto* list = Get<QTableView>("Liste");
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    EXPECT_EQ(CellText(list, 0, 1), "stimmt");
+    EXPECT_EQ(CellText(list, 1, 1), "fehlt");
     // The file dropped beside it is not lost without a word.
     EXPECT_TRUE(Summary().startsWith("1 von 2 stimmt, 1 fehlt")) << Summary().toStdString();
     EXPECT_TRUE(Summary().contains("1 weitere Datei nicht geprüft")) << Summary().toStdString();
+}
+
+// A folder named as checksum files are is walked as any folder.
+TEST_F(RoutesTest, AFolderOfAChecksumFilesNameIsWalked)
+{
+    MakeFolder("checksums");
+    MakeFolder("Ablage.md5");
+    Write("checksums/a.txt", "abc");
+    Write("Ablage.md5/b.txt", "");
+    EXPECT_EQ(Drop({folder_.filePath("checksums")}), Qt::CopyAction);
+    WaitForDigests(*window_);
+    EXPECT_EQ(Rows(), (RowList{{"a.txt", DigestOfAbc}}));
+    EXPECT_EQ(Get<QTableView>("Liste")->model()->columnCount(), 2);
+
+    EXPECT_EQ(Drop({folder_.filePath("Ablage.md5")}), Qt::CopyAction);
+    WaitForDigests(*window_);
+    EXPECT_EQ(Rows(), (RowList{{"b.txt", DigestOfEmpty}}));
 }
 
 TEST_F(RoutesTest, ADropWhileWorkRunsAddsNothingAndSaysSo)
@@ -208,7 +230,7 @@ TEST_F(RoutesTest, ADropWhileWorkRunsAddsNothingAndSaysSo)
     Write("klein", "abc");
     Drop({folder_.filePath("gross")});
     ASSERT_TRUE(QTest::qWaitFor([this] { return Get<QWidget>("BAbbrechen")->isVisible(); }, 10000));
-    ASSERT_EQ(Get<QTableWidget>("Liste")->rowCount(), 1);
+    ASSERT_EQ(Get<QTableView>("Liste")->model()->rowCount(), 1);
     EXPECT_EQ(Drop({folder_.filePath("klein")}), Qt::CopyAction);
     EXPECT_EQ(Summary(), "Während der Berechnung werden keine Dateien angenommen.");
     QTest::keyClick(Get<QWidget>("Liste"), Qt::Key_Escape);
@@ -228,7 +250,7 @@ TEST_F(RoutesTest, NamesFromTheCommandLineAreDigestedOnceTheOptionsAreRestored)
     window_->OpenOnStart({NativeBytes(folder_.filePath("a.txt")), NativeBytes(folder_.filePath("fehlt.txt")),
                           NativeBytes(folder_.filePath("Ordner"))});
     window_->show();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Get<QTableWidget>("Liste")->rowCount() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Get<QTableView>("Liste")->model()->rowCount() == 3; }, 5000));
     WaitForDigests(*window_);
     // A name without a file gets the empty digest of an unreadable file.
     EXPECT_EQ(Rows(), (RowList{{"a.txt", DigestOfAbc.toLower()}, {"fehlt.txt", ""}, {"innen/b.txt", DigestOfEmpty.toLower()}}));
@@ -237,30 +259,32 @@ TEST_F(RoutesTest, NamesFromTheCommandLineAreDigestedOnceTheOptionsAreRestored)
 #ifndef _WIN32
 // The program itself, started as "Öffnen mit" starts it: every named file,
 // and every file in a named folder, is read.
-TEST_F(RoutesTest, TheProgramReadsTheFilesOnItsCommandLine)
+// Starts the program offscreen in the test's folder with `arguments` and gives
+// the names of the files it read there and in `folders` below it, once
+// `expected` were read or some seconds have passed; the program is ended
+// after, and must have run until then.
+QStringList FilesReadByTheProgram(const QString& top, const QString& configPath, const QStringList& folders,
+                                  const QStringList& arguments, qsizetype expected)
 {
-    Write("a.txt", "abc");
-    MakeFolder("Ordner");
-    Write("Ordner/b.txt", "abc");
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(folder_.path()).constData(), IN_ACCESS), 0);
-    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(folder_.filePath("Ordner")).constData(), IN_ACCESS), 0);
+    EXPECT_GE(watch, 0);
+    EXPECT_GE(inotify_add_watch(watch, QFile::encodeName(top).constData(), IN_ACCESS), 0);
+    for (const QString& folder : folders)
+        EXPECT_GE(inotify_add_watch(watch, QFile::encodeName(top + "/" + folder).constData(), IN_ACCESS), 0);
 
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("XDG_CONFIG_HOME", store_.ConfigPath());
+    environment.insert("XDG_CONFIG_HOME", configPath);
     program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(folder_.path());
-    // A relative name, taken from the folder the program starts in.
-    program.start(QStringLiteral(APP_BINARY), {QStringLiteral("a.txt"), folder_.filePath("Ordner"), folder_.filePath("fehlt")});
-    ASSERT_TRUE(program.waitForStarted());
+    program.setWorkingDirectory(top);
+    program.start(QStringLiteral(APP_BINARY), arguments);
+    EXPECT_TRUE(program.waitForStarted());
 
     QStringList read;
     QElapsedTimer clock;
     clock.start();
-    while (read.size() < 2 && clock.elapsed() < 20000) {
+    while (read.size() < expected && clock.elapsed() < 20000) {
         pollfd ready{watch, POLLIN, 0};
         if (poll(&ready, 1, 200) <= 0)
             continue;
@@ -279,7 +303,70 @@ TEST_F(RoutesTest, TheProgramReadsTheFilesOnItsCommandLine)
     program.kill();
     program.waitForFinished();
     read.sort();
-    EXPECT_EQ(read, QStringList({"a.txt", "b.txt"}));
+    return read;
+}
+
+TEST_F(RoutesTest, TheProgramReadsTheFilesOnItsCommandLine)
+{
+    Write("a.txt", "abc");
+    MakeFolder("Ordner");
+    Write("Ordner/b.txt", "abc");
+    // A relative name, taken from the folder the program starts in.
+    EXPECT_EQ(FilesReadByTheProgram(folder_.path(), store_.ConfigPath(), {"Ordner"},
+                                    {QStringLiteral("a.txt"), folder_.filePath("Ordner"), folder_.filePath("fehlt")}, 2),
+              QStringList({"a.txt", "b.txt"}));
+}
+
+// Names on the command line are the user's, however they begin: "-reverse"
+// is a file here, not Qt's option to mirror the window. Qt's own options are
+// taken only before a "--"; a folder named as checksum files are is walked.
+TEST_F(RoutesTest, EveryNameOnTheCommandLineIsTheUsersOwn)
+{
+    for (const char* name : {"-reverse", "-style", "fusion", "datei.txt", "--x", "SHA256SUMS/c.txt"}) {
+        if (QString(name).contains('/'))
+            MakeFolder("SHA256SUMS");
+        Write(name, name);
+    }
+    EXPECT_EQ(FilesReadByTheProgram(folder_.path(), store_.ConfigPath(), {"SHA256SUMS"},
+                                    {"-reverse", "-style", "fusion", "datei.txt", "--x", "SHA256SUMS"}, 6),
+              QStringList({"--x", "-reverse", "-style", "c.txt", "datei.txt", "fusion"}));
+    EXPECT_EQ(FilesReadByTheProgram(folder_.path(), store_.ConfigPath(), {}, {"-reverse", "--", "-style", "datei.txt"}, 2),
+              QStringList({"-style", "datei.txt"}));
+}
+#endif
+
+#ifndef _WIN32
+// A report names its files with escapes (a backslash, a line break, an
+// invisible or direction-turning character, a byte that is no UTF-8), a
+// checksum file with GNU's escapes and the names' own bytes: checked with
+// "Prüfen" beside the files they name, every unchanged one "stimmt".
+TEST_F(RoutesTest, TheOwnReportOfHostileNamesChecksAsStimmt)
+{
+    const std::string folder = QFile::encodeName(folder_.filePath("Ordner")).toStdString();
+    const std::string names[] = {"back\\slash",       "zeile\nneu\r",  "rechnung\u202Etxt.exe", "null\u200Bbreit",
+                                 "gut\u2028zeile.txt", "lat1-\xE4.txt", "kurz\xE2\x80",           "tab\tsteuer\x01",
+                                 "lit\\u2028"};
+    for (const QString saved : {"bericht.txt", "bericht.md5"}) {
+        SCOPED_TRACE(saved.toStdString());
+        MakeFolder("Ordner");
+        for (const std::string& name : names)
+            std::ofstream(folder + "/" + name, std::ios::binary) << name;
+        Drop({folder_.filePath("Ordner")});
+        WaitForDigests(*window_);
+        ASSERT_EQ(Get<QTableView>("Liste")->model()->rowCount(), static_cast<int>(std::size(names)));
+        ConfirmFileDialog(*window_, "BSave", folder_.filePath("Ordner"), {saved});
+        ASSERT_TRUE(QFile::exists(folder_.filePath("Ordner/" + saved)));
+
+        ConfirmFileDialog(*window_, "BPruefen", folder_.filePath("Ordner"), {saved});
+        WaitForDigests(*window_);
+        auto* list = Get<QTableView>("Liste");
+        ASSERT_EQ(list->model()->rowCount(), static_cast<int>(std::size(names)));
+        ASSERT_EQ(list->model()->columnCount(), 3);
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            EXPECT_EQ(CellText(list, row, 1), "stimmt") << CellText(list, row, 0).toStdString();
+        EXPECT_EQ(Summary(), QStringLiteral("%1 von %1 stimmen").arg(std::size(names)));
+        std::filesystem::remove_all(folder);
+    }
 }
 #endif
 
@@ -291,7 +378,7 @@ TEST_F(RoutesTest, CtrlCCopiesTheChosenRowsAsChecksumLines)
     Get<QWidget>("CGruppe")->setProperty("checked", true); // the groups' blanks are not copied
     Choose({"a b.txt", "leer", "nicht lesbar"});
     const QStringList names = ChosenNames();
-    auto* list = Get<QTableWidget>("Liste");
+    auto* list = Get<QTableView>("Liste");
 
     // Nothing selected: every row with a digest.
     list->clearSelection();
@@ -304,7 +391,7 @@ TEST_F(RoutesTest, CtrlCCopiesTheChosenRowsAsChecksumLines)
 
     // One row chosen with the keyboard, then all with Ctrl+A.
     list->setFocus();
-    list->setCurrentCell(names.indexOf("leer"), 0);
+    list->setCurrentIndex(list->model()->index(names.indexOf("leer"), 0));
     QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(Clipboard(), DigestOfEmpty.toLower() + "  leer\n");
     QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
@@ -345,6 +432,46 @@ TEST_F(RoutesTest, CopiedLinesOfAFolderDropCheckWithSha256sumInThatFolder)
     ASSERT_TRUE(sha256sum.waitForFinished(10000));
     EXPECT_EQ(sha256sum.exitCode(), 0) << sha256sum.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(sha256sum.readAllStandardOutput()).count(": OK"), 2);
+}
+#endif
+
+#ifndef _WIN32
+// A name that is not UTF-8 (Latin-1 from an old archive) goes to the
+// clipboard's plain text as its own bytes, so md5sum -c in its folder opens
+// that file; the Unicode text only shows a stand-in for the byte.
+TEST_F(RoutesTest, CopiedLinesCarryTheNamesOwnBytes)
+{
+    MakeFolder("Ordner");
+    const std::string latin1 = "caf\xe9 \xc4rger.txt";
+    const std::string path = folder_.filePath("Ordner").toStdString() + "/" + latin1;
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("abc", file);
+        std::fclose(file);
+    }
+    Write("Ordner/utf8 \xc3\xa4.txt", "");
+    Drop({folder_.filePath("Ordner")});
+    WaitForDigests(*window_);
+    QTest::keyClick(Get<QWidget>("Liste"), Qt::Key_C, Qt::ControlModifier);
+    const QByteArray lines = QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain"));
+    EXPECT_TRUE(lines.contains(QByteArray::fromStdString(DigestOfAbc.toLower().toStdString() + "  " + latin1 + "\n")))
+        << lines.toStdString();
+    EXPECT_TRUE(lines.contains("  utf8 \xc3\xa4.txt\n")) << lines.toStdString();
+
+    const std::string sums = folder_.filePath("Ordner").toStdString() + "/kopiert.md5";
+    {
+        std::FILE* file = std::fopen(sums.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(lines.constData(), 1, static_cast<std::size_t>(lines.size()), file);
+        std::fclose(file);
+    }
+    QProcess md5sum;
+    md5sum.setWorkingDirectory(folder_.filePath("Ordner"));
+    md5sum.start(QStringLiteral("md5sum"), {QStringLiteral("-c"), QStringLiteral("kopiert.md5")});
+    ASSERT_TRUE(md5sum.waitForFinished(10000));
+    EXPECT_EQ(md5sum.exitCode(), 0) << md5sum.readAllStandardError().toStdString();
+    EXPECT_EQ(md5sum.readAllStandardOutput().count(": OK"), 2);
 }
 #endif
 
@@ -396,9 +523,9 @@ TEST_F(RoutesTest, TheMenuKeyOpensTheListMenu)
 {
     Write("a.txt", "abc");
     Choose({"a.txt"});
-    auto* list = Get<QTableWidget>("Liste");
+    auto* list = Get<QTableView>("Liste");
     list->setFocus();
-    list->setCurrentCell(0, 0);
+    list->setCurrentIndex(list->model()->index(0, 0));
     bool shown = false;
     QTimer::singleShot(0, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
@@ -406,7 +533,7 @@ TEST_F(RoutesTest, TheMenuKeyOpensTheListMenu)
             menu->close();
         }
     });
-    const QPoint at = list->visualItemRect(list->item(0, 0)).center();
+    const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
     QContextMenuEvent key(QContextMenuEvent::Keyboard, at, list->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(list->viewport(), &key);
     EXPECT_TRUE(shown);

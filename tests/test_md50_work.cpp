@@ -14,7 +14,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <fstream>
@@ -89,6 +89,10 @@ TEST_F(WorkTest, ProgressShowsBesideTheButtonsWhileWorkRuns)
         QStringLiteral("^[01] von 2( Dateien)? · \\d+,\\d [kMG]B/s$"));
     EXPECT_TRUE(shape.match(text->text()).hasMatch()) << text->text().toStdString();
     EXPECT_TRUE(text->toolTip().contains(QStringLiteral(" von 2 Dateien · "))) << text->toolTip().toStdString();
+    // How long the rest takes, from the bytes left at the recent pace.
+    static const QRegularExpression timeLeft(QStringLiteral("B/s · noch \\d+ (s|min)$|B/s · noch \\d+ h( \\d+ min)?$"));
+    EXPECT_TRUE(QTest::qWaitFor([text] { return timeLeft.match(text->toolTip()).hasMatch(); }, 10000))
+        << text->toolTip().toStdString();
     EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()), text->contentsRect().width());
     auto* bar = Get<QProgressBar>("Fortschritt");
     EXPECT_GT(bar->maximum(), 0);
@@ -101,7 +105,7 @@ TEST_F(WorkTest, EscapeStopsTheWorkFirstThenCloses)
 {
     WriteEndless("gross");
     StartLongWork({"gross"});
-    QTest::keyClick(Get<QTableWidget>("Liste"), Qt::Key_Escape);
+    QTest::keyClick(Get<QTableView>("Liste"), Qt::Key_Escape);
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(Rows(), (RowList{{"gross", "abgebrochen"}}));
     EXPECT_FALSE(ProgressShown());
@@ -113,7 +117,7 @@ TEST_F(WorkTest, EscapeStopsTheWorkFirstThenCloses)
     Get<QRadioButton>("RKlein")->click();
     EXPECT_EQ(Rows(), (RowList{{"gross", "abgebrochen"}}));
 
-    QTest::keyClick(Get<QTableWidget>("Liste"), Qt::Key_Escape);
+    QTest::keyClick(Get<QTableView>("Liste"), Qt::Key_Escape);
     EXPECT_FALSE(window_->isVisible());
 }
 
@@ -187,18 +191,18 @@ TEST_F(WorkTest, RowsWithoutADigestSayWhy)
     Write("da", "abc");
     Choose({"weg", "da"});
     ASSERT_TRUE(QFile::remove(folder_.filePath("weg")));
-    QTest::keyClick(Get<QTableWidget>("Liste"), Qt::Key_F5);
+    QTest::keyClick(Get<QTableView>("Liste"), Qt::Key_F5);
     WaitForDigests(*window_);
-    auto* list = Get<QTableWidget>("Liste");
+    auto* list = Get<QTableView>("Liste");
     const int gone = static_cast<int>(ChosenNames().indexOf("weg"));
-    EXPECT_EQ(list->item(gone, 1)->text(), "");
-    EXPECT_EQ(list->item(gone, 1)->data(CellNoteRole).toString(), "nicht vorhanden");
-    EXPECT_EQ(list->item(1 - gone, 1)->data(CellNoteRole).toString(), "");
+    EXPECT_EQ(CellText(list, gone, 1), "");
+    EXPECT_EQ(CellData(list, gone, 1, CellNoteRole).toString(), "nicht vorhanden");
+    EXPECT_EQ(CellData(list, 1 - gone, 1, CellNoteRole).toString(), "");
 #ifndef _WIN32
     MakeUnreadable("pipe");
     Choose({"pipe"});
     EXPECT_EQ(Rows(), (RowList{{"pipe", ""}}));
-    EXPECT_EQ(list->item(0, 1)->data(CellNoteRole).toString(), "keine Datei");
+    EXPECT_EQ(CellData(list, 0, 1, CellNoteRole).toString(), "keine Datei");
 #endif
 }
 

@@ -86,4 +86,31 @@ TEST(PathParts, PlainFunctionsFollowTheRunningPlatform)
     }
 }
 
+// A checksum file's names: relative ones from its folder, absolute ones as
+// they are, each system's forms of absolute under its rules.
+TEST(PathParts, ChecksumFileNamesAreTakenFromTheFilesFolderUnlessAbsolute)
+{
+    const struct {
+        PathRules rules;
+        std::string checksumFile, folder, name, resolved;
+    } cases[] = {
+        {PathRules::Posix, "/srv/iso/SHA256SUMS", "/srv/iso/", "debian.iso", "/srv/iso/debian.iso"},
+        {PathRules::Posix, "/srv/iso/SHA256SUMS", "/srv/iso/", "sub/a b.txt", "/srv/iso/sub/a b.txt"},
+        {PathRules::Posix, "/srv/iso/SHA256SUMS", "/srv/iso/", "/etc/hosts", "/etc/hosts"},
+        {PathRules::Posix, "/SHA256SUMS", "/", "a", "/a"},
+        {PathRules::Posix, "SUMS", "", "a", "a"},
+        {PathRules::Posix, "/srv/a\\b.md5", "/srv/", "C:x", "/srv/C:x"}, // a backslash is a character here
+        {PathRules::Posix, "/srv/x.md5", "/srv/", "\\server\\f", "/srv/\\server\\f"},
+        {PathRules::Windows, "C:\\Daten\\SHA256SUMS", "C:\\Daten\\", "a.iso", "C:\\Daten\\a.iso"},
+        {PathRules::Windows, "C:/Daten/x.md5", "C:/Daten/", "sub/a", "C:/Daten/sub/a"},
+        {PathRules::Windows, "C:\\Daten\\x.md5", "C:\\Daten\\", "D:\\b", "D:\\b"},
+        {PathRules::Windows, "C:\\Daten\\x.md5", "C:\\Daten\\", "\\\\server\\f", "\\\\server\\f"},
+        {PathRules::Windows, "C:\\Daten\\x.md5", "C:\\Daten\\", "/f", "/f"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FolderWithSeparatorWith(c.checksumFile, c.rules), c.folder) << c.checksumFile;
+        EXPECT_EQ(ResolvedNameWith(c.folder, c.name, c.rules), c.resolved) << c.name;
+    }
+}
+
 } // namespace

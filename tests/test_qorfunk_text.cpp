@@ -154,6 +154,47 @@ TEST(VisibleFileName, NeverCuts)
     EXPECT_EQ(VisibleFileName(std::string(254, 'a') + "ü\n"), std::string(254, 'a') + "ü\\n");
 }
 
+// Every name shown reads back to itself: the hostile names of the tables
+// above, and names that spell escapes or end in half of one.
+TEST(FileNameOfVisible, ReadsEveryShownNameBackToItself)
+{
+    const std::string names[] = {
+        "a.txt\r\nD41D8CD98F00B204E9800998ECF8427E             evil.exe",
+        std::string("nul\0", 4),
+        "\x01\x1B\x1F\x7F\x0B\x0C\t",
+        "a\\nb\n",
+        "gut.txt\u2028fake.exe\u2029",
+        "nel\u0085\u0080\u009F",
+        "rechnung\u202Etxt.exe",
+        "\u202A\u202B\u202C\u202D\u200E\u200F\u061C\u2066\u2067\u2068\u2069",
+        "null\u200Bbreit\u200C\u200D\u2060\uFEFF\u00AD",
+        "lat1-\xE4-\xFF",
+        "\xC0\x80 \xED\xA0\x80 \xF4\x90\x80\x80",
+        "kurz\xE2\x80",
+        "lit\\u2028 lit\\x41 lit\\\\ \\",
+        "Prüfsumme äöü € 日本語 😀 \u00A0",
+    };
+    for (const std::string& name : names)
+        EXPECT_EQ(FileNameOfVisible(VisibleFileName(name)), name) << VisibleFileName(name);
+}
+
+TEST(FileNameOfVisible, KeepsABackslashThatBeginsNoEscape)
+{
+    const struct {
+        std::string shown, name;
+    } cases[] = {
+        {"C:\\Daten\\bild.jpg", "C:\\Daten\\bild.jpg"},
+        {"\\x4", "\\x4"},
+        {"\\xZZ", "\\xZZ"},
+        {"\\u20", "\\u20"},
+        {"\\uD800", "\\uD800"},
+        {"ende\\", "ende\\"},
+        {"\\x41\\u00e4\\U", "A\u00E4\\U"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileNameOfVisible(c.shown), c.name) << c.shown;
+}
+
 TEST(TextToInt, AcceptsOnlyOneWholeInteger)
 {
     struct Case {

@@ -8,7 +8,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -81,9 +81,9 @@ void CancelDialog(QWidget& window, const char* buttonName)
 
 std::vector<std::pair<QString, QString>> ListRows(QWidget& window)
 {
-    auto* list = Child<QTableWidget>(window, "Liste");
+    auto* list = Child<QTableView>(window, "Liste");
     std::vector<std::pair<QString, QString>> rows;
-    for (int row = 0; row < list->rowCount(); ++row)
-        rows.emplace_back(list->item(row, 0)->text(), list->item(row, list->columnCount() - 1)->text());
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        rows.emplace_back(CellText(list, row, 0), CellText(list, row, list->model()->columnCount() - 1));
     return rows;
 }

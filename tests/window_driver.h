@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QString>
 #include <QStringList>
+#include <QTableView>
 #include <QWidget>
 
 #include <functional>
@@ -22,6 +23,21 @@ class TMD5Form;
 inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
+}
+
+// The result list's cells and captions, read through its model as the list
+// draws them.
+inline QVariant CellData(const QTableView* list, int row, int column, int role = Qt::DisplayRole)
+{
+    return list->model()->index(row, column).data(role);
+}
+inline QString CellText(const QTableView* list, int row, int column)
+{
+    return CellData(list, row, column).toString();
+}
+inline QString Caption(const QTableView* list, int column)
+{
+    return list->model()->headerData(column, Qt::Horizontal).toString();
 }
 
 // Runs `action` on the next modal dialog once it is shown; with `className`,

@@ -1,56 +1,6 @@
 #include "reportfile.h"
 
-#ifdef _WIN32
-
-#include "platform/widetext.h"
-
-#include <windows.h>
-
-#include <algorithm>
-
-bool SaveReportFile(const std::string& fileName, std::string_view content)
-{
-    const std::optional<std::wstring> wideName = WideFromUtf8(fileName);
-    if (!wideName)
-        return false;
-    // A name that leads elsewhere than to a disk file (a device, a pipe, a
-    // folder) is not opened at all.
-    const DWORD attributes = GetFileAttributesW(wideName->c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
-        return false;
-    // Written in place: an existing file keeps its security, attributes and
-    // hard links, as the system keeps them for any program that rewrites it.
-    const HANDLE file = CreateFileW(wideName->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    // The room for all of the new content is taken before a byte of the old
-    // is overwritten, so a full disk or quota leaves the old file as it was.
-    LARGE_INTEGER oldSize{};
-    bool written = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &oldSize);
-    if (written && static_cast<unsigned long long>(oldSize.QuadPart) < content.size()) {
-        LARGE_INTEGER newSize{};
-        newSize.QuadPart = static_cast<LONGLONG>(content.size());
-        if (!SetFilePointerEx(file, newSize, nullptr, FILE_BEGIN) || !SetEndOfFile(file)) {
-            if (SetFilePointerEx(file, oldSize, nullptr, FILE_BEGIN))
-                SetEndOfFile(file);
-            written = false;
-        }
-        written = written && SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_BEGIN);
-    }
-    while (written && !content.empty()) {
-        DWORD chunk = 0;
-        written = WriteFile(file, content.data(), static_cast<DWORD>(std::min<std::size_t>(content.size(), 1 << 20)),
-                            &chunk, nullptr) &&
-                  chunk > 0;
-        content.remove_prefix(chunk);
-    }
-    // Cut to the new content where the old was longer.
-    written = written && SetEndOfFile(file);
-    return CloseHandle(file) && written;
-}
-
-#else
+#include "pathparts.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -104,23 +54,16 @@ bool WriteAll(int fd, std::string_view content)
     return true;
 }
 
-std::string FolderOf(const std::string& fileName)
-{
-    const std::size_t slash = fileName.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : fileName.substr(0, slash);
-}
-
-// A new, empty file of its own in `folder` with the permission bits `mode`
-// (less the umask), its name in `name`; -1 when the folder takes none.
+// A new, empty file of its own in `folder` (with its separator, or empty for
+// the current one) with the permission bits `mode` (less the umask), its
+// name in `name`; -1 when the folder takes none.
 int CreateIn(const std::string& folder, mode_t mode, std::string& name)
 {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char unique[24];
         std::snprintf(unique, sizeof unique, "%08x%08x", random(), random());
-        name = folder + "/.md5hashwerte-" + unique + ".tmp";
+        name = folder + ".md5hashwerte-" + unique + ".tmp";
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -138,7 +81,7 @@ enum class Outcome { Written, Failed, NotPossible };
 Outcome ReplaceWhole(const std::string& fileName, std::string_view content, const struct stat* old)
 {
     std::string tempName;
-    Descriptor temp(CreateIn(FolderOf(fileName), old ? S_IRUSR | S_IWUSR : 0666, tempName));
+    Descriptor temp(CreateIn(FolderWithSeparatorWith(fileName, PathRules::Posix), old ? S_IRUSR | S_IWUSR : 0666, tempName));
     // Only a folder that refuses the user a new file leaves writing in place:
     // a disk or quota without a free inode or block would fail that write too,
     // after the old content was already given up.
@@ -222,5 +165,3 @@ bool SaveReportFile(const std::string& fileName, std::string_view content)
     }
     return WriteInPlace(fileName, content);
 }
-
-#endif

@@ -1,7 +1,7 @@
 // Saving the result file over what lies under the chosen name: links, special
 // files, other users' files, read-only files and folders, hard links.
 
-#include "app/reportfile.h"
+#include "platform/reportfile.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,13 @@
 #include <string>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -296,8 +298,25 @@ TEST_F(ReportFileTest, MissingFolderFails)
     EXPECT_EQ(Names(), "file\n");
 }
 
-// What a save on a full disk did, as the bits of a child's exit status.
-enum SaveOutcome : int { Saved = 1, OldKept = 2, NewWritten = 4, SetUpFailed = 64 };
+// What a save on a full disk did, as the bits of a child's exit status; or
+// that the machine made no disk for it.
+enum SaveOutcome : int { Saved = 1, OldKept = 2, NewWritten = 4, SetUpFailed = 64, Refused = 96 };
+
+// Gives the calling process a small disk of its own at `disk`, seen by it
+// alone: the system's reason when the machine allows none (a container
+// without the right to mount, a root folder that is no mount point), else
+// the empty text.
+std::string MountPrivateDisk(const std::string& disk, const char* options)
+{
+    const auto reason = [](const char* step) { return std::string(step) + ": " + std::strerror(errno); };
+    if (::unshare(CLONE_NEWNS) != 0)
+        return reason("unshare(CLONE_NEWNS)");
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return reason("mount --make-rprivate /");
+    if (::mount("none", disk.c_str(), "tmpfs", 0, options) != 0)
+        return reason("mount -t tmpfs");
+    return {};
+}
 
 // Fills the disk under `folder` up: with empty files until no inode is left,
 // or with one file until no block is.
@@ -348,12 +367,17 @@ TEST_F(ReportFileTest, AFullDiskLeavesTheOldReportWhole)
         SCOPED_TRACE(c.name);
         const std::string disk = Path(c.name);
         ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+        int why[2];
+        ASSERT_EQ(::pipe(why), 0);
         const pid_t child = ::fork();
         if (child == 0) {
+            ::close(why[0]);
             // A disk of its own, seen by this child only.
-            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                ::mount("none", disk.c_str(), "tmpfs", 0, c.mountOptions) != 0 ||
-                ::mkdir((disk + "/closed").c_str(), 0755) != 0)
+            if (const std::string refusal = MountPrivateDisk(disk, c.mountOptions); !refusal.empty()) {
+                [[maybe_unused]] const ssize_t told = ::write(why[1], refusal.data(), refusal.size());
+                ::_exit(Refused);
+            }
+            if (::mkdir((disk + "/closed").c_str(), 0755) != 0)
                 ::_exit(SetUpFailed);
             const std::string report = disk + "/closed/MD5.txt";
             Write(report, oldReport);
@@ -368,11 +392,57 @@ TEST_F(ReportFileTest, AFullDiskLeavesTheOldReportWhole)
             const std::string now = Read(report);
             ::_exit((saved ? Saved : 0) | (now == oldReport ? OldKept : 0) | (now == newReport ? NewWritten : 0));
         }
+        ::close(why[1]);
+        std::string refusal;
+        char buffer[512];
+        for (ssize_t got; (got = ::read(why[0], buffer, sizeof buffer)) > 0;)
+            refusal.append(buffer, static_cast<std::size_t>(got));
+        ::close(why[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == Refused)
+            GTEST_SKIP() << "this machine makes no private disk for the case: " << refusal;
         EXPECT_EQ(WEXITSTATUS(status), c.expected);
     }
+}
+
+// A machine that lets root make no private mount namespace (a container
+// without that right, as CI containers are) skips the full-disk case with the
+// system's reason instead of failing it. The refusal is real: the case runs in
+// a child of this program that has lost the right to mount.
+TEST_F(ReportFileTest, AFullDiskCaseTheMachineRefusesIsSkippedWithTheReason)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "taking the right to mount away takes root";
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(out[1], STDERR_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        // Root's program after exec keeps only the rights left in the bounding set.
+        if (::prctl(PR_CAPBSET_DROP, CAP_SYS_ADMIN, 0, 0, 0) != 0)
+            ::_exit(100);
+        ::execl("/proc/self/exe", "test_reportfile", "--gtest_filter=ReportFileTest.AFullDiskLeavesTheOldReportWhole",
+                "--gtest_color=no", static_cast<char*>(nullptr));
+        ::_exit(101);
+    }
+    ::close(out[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(got));
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_LT(WEXITSTATUS(status), 100) << "the child could not be started without the right to mount";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_NE(output.find("[  SKIPPED ] ReportFileTest.AFullDiskLeavesTheOldReportWhole"), std::string::npos) << output;
+    EXPECT_NE(output.find(std::strerror(EPERM)), std::string::npos) << output;
 }
 
 } // namespace

@@ -1,0 +1,66 @@
+#pragma once
+
+// BLAKE2b's compression with the 4 x 4 words of its working state in four
+// 256-bit registers, one row each: the four G of a column step run side by
+// side, and the diagonal step is the same after turning rows b, c and d by
+// one, two and three words. Included only by the AVX2 and the AVX-512 file,
+// each with its rotations and VECTOR_TARGET, the target attribute of its
+// instructions: per function, so nothing outside these functions (no inline
+// function of a header the linker might pick) is compiled for them.
+
+#include "blake2bconstants.h"
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+template <typename Rotations>
+VECTOR_TARGET static inline __attribute__((always_inline)) void BLAKE2bG(__m256i& a, __m256i& b, __m256i& c, __m256i& d,
+    __m256i x, __m256i y)
+{
+    a = _mm256_add_epi64(_mm256_add_epi64(a, b), x);
+    d = Rotations::R32(_mm256_xor_si256(d, a));
+    c = _mm256_add_epi64(c, d);
+    b = Rotations::R24(_mm256_xor_si256(b, c));
+    a = _mm256_add_epi64(_mm256_add_epi64(a, b), y);
+    d = Rotations::R16(_mm256_xor_si256(d, a));
+    c = _mm256_add_epi64(c, d);
+    b = Rotations::R63(_mm256_xor_si256(b, c));
+}
+
+VECTOR_TARGET static inline __attribute__((always_inline)) __m256i BLAKE2bWords(const std::uint64_t* m, int w0, int w1,
+    int w2, int w3)
+{
+    return _mm256_set_epi64x(static_cast<long long>(m[w3]), static_cast<long long>(m[w2]),
+        static_cast<long long>(m[w1]), static_cast<long long>(m[w0]));
+}
+
+template <typename Rotations>
+VECTOR_TARGET static inline __attribute__((always_inline)) void BLAKE2bCompressRows(std::uint64_t h[8], const std::uint8_t* block, const std::uint64_t t[2], bool last)
+{
+    std::uint64_t m[16];
+    __builtin_memcpy(m, block, sizeof m); // x86 is little-endian, as BLAKE2's words are
+    const __m256i h0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h));
+    const __m256i h1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + 4));
+    __m256i a = h0;
+    __m256i b = h1;
+    __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(BLAKE2bIV));
+    __m256i d = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(BLAKE2bIV + 4)),
+        _mm256_set_epi64x(0, last ? -1 : 0, static_cast<long long>(t[1]), static_cast<long long>(t[0])));
+
+#pragma GCC unroll 12
+    for (int round = 0; round < 12; ++round) {
+        const std::uint8_t* s = BLAKE2Sigma[round % 10];
+        BLAKE2bG<Rotations>(a, b, c, d, BLAKE2bWords(m, s[0], s[2], s[4], s[6]), BLAKE2bWords(m, s[1], s[3], s[5], s[7]));
+        b = _mm256_permute4x64_epi64(b, 0x39);
+        c = _mm256_permute4x64_epi64(c, 0x4E);
+        d = _mm256_permute4x64_epi64(d, 0x93);
+        BLAKE2bG<Rotations>(a, b, c, d, BLAKE2bWords(m, s[8], s[10], s[12], s[14]),
+            BLAKE2bWords(m, s[9], s[11], s[13], s[15]));
+        b = _mm256_permute4x64_epi64(b, 0x93);
+        c = _mm256_permute4x64_epi64(c, 0x4E);
+        d = _mm256_permute4x64_epi64(d, 0x39);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(h), _mm256_xor_si256(h0, _mm256_xor_si256(a, c)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(h + 4), _mm256_xor_si256(h1, _mm256_xor_si256(b, d)));
+}
