@@ -23,6 +23,10 @@ MEMORY_PACKAGES := valgrind
 PACKAGE_PACKAGES       := dpkg-dev file lintian
 CHECK_PACKAGE_PACKAGES := debootstrap
 
+# Packages only the benchmarks run as peers: md5deep (Debian's hashdeep), and
+# GNU time for the command line's peak memory.
+BENCH_PACKAGES := hashdeep time
+
 # Packages of `make test-windows`: the mingw-w64 cross compiler (POSIX thread
 # model), Wine to run what it builds, and GoogleTest's sources to build for
 # Windows.
@@ -85,7 +89,10 @@ bench: build
 	OPENSSL_ia32cap=':~0x20000000' ./$(BUILD)/bench/bench_hash --benchmark_filter=SHA
 	@echo "== Run 4: whole engine jobs over many files, MD5 and SHA-256, against md5sum and sha256sum, xargs -P2 and openssl dgst"
 	./$(BUILD)/bench/bench_many_files $(BUILD)/bench-files
-	@echo "== Run 4: big lists through the window on the offscreen platform (a million-line SHA256SUMS, a folder of 100,000 files)"
+	@echo "== Run 4: the command line: whole hashwerte processes against md5sum, sha256sum and md5deep"
+	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
+	./$(BUILD)/bench/bench_command_line $(BUILD)/bench-files
+	@echo "== Run 5: big lists through the window on the offscreen platform (a million-line SHA256SUMS, a folder of 100,000 files)"
 	./$(BUILD)/bench/bench_big_lists $(BUILD)/bench-lists
 
 # Fuzzing: every target of fuzz/ under ASan and UBSan for FUZZ_SECONDS each,
@@ -132,7 +139,7 @@ check-memory: build
 # layers built in their own folder, and the tests of the units that run
 # threads. Any data race or lock misuse fails the target.
 TSAN_BUILD ?= build-tsan
-TSAN_TESTS := test_fileaccess test_hashengine test_filegathering test_checksumreader
+TSAN_TESTS := test_fileaccess test_hashengine test_filegathering test_checksumreader test_hashwerte
 
 test-tsan: deps
 	@[ -f $(TSAN_BUILD)/CMakeCache.txt ] || \

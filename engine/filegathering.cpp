@@ -31,10 +31,10 @@ std::string Text(const std::u8string& text)
     return std::string(text.begin(), text.end());
 }
 
-struct Found {
-    fs::path relative;
-    fs::path full;
-};
+// A file found below a folder by its path below it, parts joined by "/":
+// one string a file, as a walk of a million files must not hold two paths
+// (each with a list of its parts) for every one.
+using Found = std::string;
 
 // Every regular file below `top`, one folder at a time: a folder that cannot
 // be read costs its own files only.
@@ -56,7 +56,7 @@ void Walk(const fs::path& top, std::vector<Found>& found, const std::atomic<bool
                 folders.push_back(below);
             else if (fs::is_regular_file(own) ||
                      (fs::is_symlink(own) && fs::is_regular_file(entry->status(statusError))))
-                found.push_back({below, entry->path()});
+                found.push_back(Text(below.generic_u8string()));
         }
     }
 }
@@ -79,15 +79,17 @@ std::vector<GatheredFile> GatherFiles(const std::vector<std::string>& items, con
         }
         std::vector<Found> found;
         Walk(path, found, stop);
-        // Shown with "/" between the parts on every system, since a backslash
-        // in a shown name stands for a backslash in the name.
-        const std::size_t first = files.size();
-        for (const Found& file : found)
-            files.push_back({Text(file.full.u8string()), Text(file.relative.generic_u8string())});
         // In the order a file manager lists them ("bild 2" before "bild 10",
         // "Äpfel" beside "Apfel"), part by part, so a folder's files stay together.
-        std::sort(files.begin() + static_cast<std::ptrdiff_t>(first), files.end(),
-                  [](const GatheredFile& a, const GatheredFile& b) { return NaturalPathLess(a.name, b.name); });
+        std::sort(found.begin(), found.end(),
+                  [](const Found& a, const Found& b) { return NaturalPathLess(a, b); });
+        // Shown with "/" between the parts on every system, since a backslash
+        // in a shown name stands for a backslash in the name.
+        for (Found& file : found) {
+            std::string full = Text((path / FsPath(file)).make_preferred().u8string());
+            files.push_back({std::move(full), std::move(file)});
+        }
+        std::vector<Found>().swap(found);
     }
     return files;
 }

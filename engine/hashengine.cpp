@@ -26,6 +26,7 @@ void HashEngine::Start(std::vector<std::string> files, HashAlgorithmId algorithm
     endTaken = false;
     auto next = std::make_shared<Job>(std::move(files), HashAlgorithmOfId(algorithm), std::move(ready),
         CurrentEngineHooks());
+    next->workerLimit = workerLimit;
     next->thread = std::thread(RunJob, next);
     job = std::move(next);
 }

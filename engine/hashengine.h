@@ -58,8 +58,14 @@ public:
     // Whether a job has been started and neither stopped nor its end taken.
     bool Running() const;
 
+    // The jobs started from now on use at most `most` workers (a reader and
+    // a hasher each); 0, the default, as many as the processor and the list
+    // can use.
+    void LimitWorkers(std::size_t most) { workerLimit = most; }
+
 private:
     struct Job;
     std::shared_ptr<Job> job;
+    std::size_t workerLimit = 0;
     bool endTaken = false;
 };

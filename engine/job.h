@@ -70,6 +70,9 @@ struct EngineJob {
 
     std::atomic<std::uint64_t> bytesTotal{0};
 
+    // At most this many workers, 0 for no limit: set before the job's thread starts.
+    std::size_t workerLimit = 0;
+
     // Whether a file of the job lies on a rotational disk: set before the
     // workers start. Then the readers take turns at the disk, one read at a
     // time (diskTurn), so its heads stay on one file; what the system holds

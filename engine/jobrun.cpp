@@ -44,7 +44,8 @@ std::size_t WorkerCount(const EngineJob& job)
         const std::size_t half = std::max<std::size_t>(job.laneGroupWidth / 2, 1);
         wanted = (wanted + half - 1) / half;
     }
-    return std::clamp<std::size_t>(wanted, 1, cores);
+    const std::size_t most = job.workerLimit ? std::min(job.workerLimit, cores) : cores;
+    return std::clamp<std::size_t>(wanted, 1, most);
 }
 
 // How many files each worker's reader keeps open for the algorithm's lanes:

@@ -24,6 +24,8 @@ MD5 Hashwerte berechnen is a small Qt desktop tool with a German user
 interface: pick one or more files and it lists each file's MD5 digest
 (RFC 1321) as 32 hexadecimal characters, in upper or lower case and
 optionally in groups of four. The list can be saved to a text file and its
-font chosen; these options are remembered between runs.")
+font chosen; these options are remembered between runs.
+The package also holds hashwerte, the same engine on the command line,
+with the options, output and exit codes of md5sum and sha256sum.")
 
 include(CPack)

@@ -17,12 +17,14 @@ cd "$dest"
 
 sizes="16 24 32 48 64 128 256"
 expected=$( {
+    echo usr/bin/hashwerte
     echo usr/bin/md5hashwerte
     echo "usr/share/applications/$id.desktop"
     echo usr/share/doc/md5hashwerte/changelog.gz
     echo usr/share/doc/md5hashwerte/copyright
     for s in $sizes; do echo "usr/share/icons/hicolor/${s}x$s/apps/md5hashwerte.png"; done
     echo usr/share/icons/hicolor/scalable/apps/md5hashwerte.svg
+    echo usr/share/man/man1/hashwerte.1.gz
     echo usr/share/man/man1/md5hashwerte.1.gz
     echo "usr/share/metainfo/$id.metainfo.xml"
 } | sort)
@@ -31,6 +33,7 @@ actual=$(find . ! -type d | sed 's|^\./||' | sort)
 $(diff <(echo "$expected") <(echo "$actual") | grep '^[<>]')"
 
 [ -x usr/bin/md5hashwerte ] || fail "the program is not executable"
+[ -x usr/bin/hashwerte ] || fail "the command line program is not executable"
 
 # A PNG's width and height are the two big-endian words after its IHDR tag.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'; }

@@ -3,7 +3,8 @@
 # Windows against the cached Windows Qt, then packs the folder a Windows user
 # unpacks and starts, and a zip of it:
 #
-#   <build>/md5hashwerte/        the program, the DLLs it needs, qt.conf,
+#   <build>/md5hashwerte/        the program, the command line program
+#                                 hashwerte.exe, the DLLs they need, qt.conf,
 #                                 translations/, platforms/, styles/, licenses/
 #   <build>/md5hashwerte-windows.zip
 #
@@ -26,6 +27,6 @@ cmake -S "$root" -B "$build" -G Ninja \
     -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DMD5_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target md5hashwerte test_zelc002 test_md50
+cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target md5hashwerte hashwerte test_zelc002 test_md50
 
 "$here/pack.sh" "$build" "$qt"

@@ -1,8 +1,10 @@
 ; The Windows installer of "MD5 Hashwerte berechnen": installs the packed
 ; program for the current user, without administrator rights, with a Start
 ; menu entry, a "Senden an" entry and an entry in the list of installed
-; programs; its uninstaller takes all of that away again and leaves the
-; user's settings (HKCU\Software\Morvelan) alone.
+; programs; the finish page offers to put the program's folder on the user's
+; PATH, so the command line program hashwerte.exe runs in any console. Its
+; uninstaller takes all of that away again and leaves the user's settings
+; (HKCU\Software\Morvelan) alone.
 ;
 ; Built by windows/installer.sh, which passes
 ;   VERSION       the program's version (1.0)
@@ -20,6 +22,9 @@ Target amd64-unicode
 !include MUI2.nsh
 !include LogicLib.nsh
 !include FileFunc.nsh
+!include StrFunc.nsh
+${StrStr}
+${UnStrRep}
 
 !define PROGRAM_NAME "MD5 Hashwerte berechnen"
 !define PUBLISHER "Morvelan"
@@ -56,6 +61,11 @@ VIAddVersionKey /LANG=1031 "LegalCopyright" "© 2026 ${PUBLISHER}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${EXE}"
 !define MUI_FINISHPAGE_RUN_TEXT "${PROGRAM_NAME} jetzt starten"
+; Not ticked: a PATH is the user's own, changed only when asked.
+!define MUI_FINISHPAGE_SHOWREADME ""
+!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Kommandozeile: hashwerte.exe in den PATH aufnehmen"
+!define MUI_FINISHPAGE_SHOWREADME_FUNCTION AddToPath
 
 !define MUI_WELCOMEPAGE_TEXT "Dieser Assistent installiert ${PROGRAM_NAME} ${VERSION} für Sie allein; Administratorrechte sind nicht nötig.$\r$\n$\r$\nDanach finden Sie das Programm im Startmenü, und im Explorer schicken Sie Dateien und Ordner mit $\"Senden an$\" hin. Entfernen lässt es sich unter $\"Apps && Features$\"; Ihre Einstellungen bleiben dabei erhalten.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
@@ -108,7 +118,34 @@ Section "Programm"
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
+; The user's PATH gains the program's folder, once; the uninstaller takes it
+; out again only when this put it there.
+Function AddToPath
+    ReadRegStr $0 HKCU "Environment" "Path"
+    ${StrStr} $1 "$0" "$INSTDIR"
+    ${If} $1 != ""
+        Return
+    ${EndIf}
+    ${If} $0 == ""
+        WriteRegExpandStr HKCU "Environment" "Path" "$INSTDIR"
+    ${Else}
+        WriteRegExpandStr HKCU "Environment" "Path" "$0;$INSTDIR"
+    ${EndIf}
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "OnPath" 1
+    SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+FunctionEnd
+
 Section "Uninstall"
+    ReadRegDWORD $0 HKCU "${UNINSTALL_KEY}" "OnPath"
+    ${If} $0 == 1
+        ReadRegStr $1 HKCU "Environment" "Path"
+        ${UnStrRep} $1 "$1" ";$INSTDIR" ""
+        ${UnStrRep} $1 "$1" "$INSTDIR;" ""
+        ${UnStrRep} $1 "$1" "$INSTDIR" ""
+        WriteRegExpandStr HKCU "Environment" "Path" "$1"
+        SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+    ${EndIf}
+
     ; Only the files the installer put there: whatever the user added to the
     ; folder stays, and the folder with it.
     !include "${UNFILES}"

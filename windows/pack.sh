@@ -14,6 +14,8 @@ rm -rf "$out" "$build/md5hashwerte-windows.zip"
 mkdir -p "$out/platforms" "$out/styles" "$out/translations" "$out/licenses"
 
 cp "$build/app/md5hashwerte.exe" "$out/"
+# The command line program, linked statically: it needs no DLL beside it.
+cp "$build/cli/hashwerte.exe" "$out/"
 cp "$qt/plugins/platforms/qwindows.dll" "$out/platforms/"
 # Without the style plugin Qt falls back to its plain Windows 95 look.
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$out/styles/"
@@ -31,7 +33,7 @@ find_dll() {
 }
 
 # Every DLL the program and its plugins import, and what those import in turn.
-queue=("$out/md5hashwerte.exe" "$out/platforms/qwindows.dll" "$out/styles/qwindowsvistastyle.dll")
+queue=("$out/md5hashwerte.exe" "$out/hashwerte.exe" "$out/platforms/qwindows.dll" "$out/styles/qwindowsvistastyle.dll")
 declare -A seen=()
 system_dlls=()
 while [ ${#queue[@]} -gt 0 ]; do
