@@ -169,7 +169,9 @@ TEST_F(RoutesTest, ABigFolderIsListedInPartsAndAStopMarksTheRowsListed)
         Write(QStringLiteral("Viele/%1").arg(i, 5, 10, QLatin1Char('0')), "");
     auto* list = Get<QTableView>("Liste");
     Drop({folder_.filePath("Viele")});
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount() > 0; }, 10000));
+    // The whole folder is walked and sorted before its first rows come: in
+    // the sanitizer build, beside other tests, that takes many seconds.
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount() > 0; }, 60000));
     ASSERT_LT(list->model()->rowCount(), Files) << "listed in one go";
     QTest::keyClick(list, Qt::Key_Escape);
     WaitForDigests(*window_);
