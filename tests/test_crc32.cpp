@@ -13,15 +13,6 @@
 
 namespace {
 
-std::string RandomBytes(std::size_t length, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::string bytes(length, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(random());
-    return bytes;
-}
-
 std::uint32_t CrcInPieces(std::string_view message, std::size_t step)
 {
     DigestContext context;

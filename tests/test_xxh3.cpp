@@ -1,3 +1,4 @@
+#include "catalogue_digest.h"
 #include "hash/hashunits.h"
 #include "hash/xxh3.h"
 #include "oracle.h"
@@ -12,26 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::string RandomBytes(std::size_t length, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::string bytes(length, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(random());
-    return bytes;
-}
-
-std::string Hex(const DigestBuffer& digest, std::size_t length)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i) {
-        text += digits[digest[i] >> 4];
-        text += digits[digest[i] & 15];
-    }
-    return text;
-}
 
 enum class Width { Bits64, Bits128 };
 
@@ -51,10 +32,10 @@ std::string HashInPieces(Width width, std::string_view message, Pieces pieces)
     DigestBuffer digest{};
     if (width == Width::Bits64) {
         XXH3Finish64(state, digest);
-        return Hex(digest, XXH3_64DigestLength);
+        return HexOf(digest.data(), XXH3_64DigestLength);
     }
     XXH3Finish128(state, digest);
-    return Hex(digest, XXH3_128DigestLength);
+    return HexOf(digest.data(), XXH3_128DigestLength);
 }
 
 std::string Hash(Width width, std::string_view message)
