@@ -7,6 +7,7 @@
 #include "bench_cases.h"
 
 #include "compare.h"
+#include "lane_peer.h"
 
 #include "hash/blockfunctions.h"
 #include "hash/md5.h"
@@ -45,7 +46,7 @@ void CompareLanes(benchmark::State& state, MD5LaneFunction function)
         messages.push_back(bytes.data() + i * (MessageSize + Stagger));
 
     MD5LaneStates states;
-    std::vector<std::array<std::uint8_t, 16>> ours(lanes), peers(lanes);
+    std::vector<std::array<std::uint8_t, 16>> ours(lanes);
     auto runOurs = [&] {
         const double start = ThreadCpuSeconds();
         for (std::size_t i = 0; i < lanes; ++i)
@@ -59,24 +60,7 @@ void CompareLanes(benchmark::State& state, MD5LaneFunction function)
         benchmark::ClobberMemory();
         return ThreadCpuSeconds() - start;
     };
-    EVP_MD_CTX* peer = EVP_MD_CTX_new();
-    auto runPeer = [&] {
-        const double start = ThreadCpuSeconds();
-        for (std::size_t i = 0; i < lanes; ++i) {
-            EVP_DigestInit_ex(peer, EVP_md5(), nullptr);
-            EVP_DigestUpdate(peer, messages[i], MessageSize);
-            EVP_DigestFinal_ex(peer, peers[i].data(), nullptr);
-        }
-        benchmark::ClobberMemory();
-        return ThreadCpuSeconds() - start;
-    };
-    runOurs(); // one round unmeasured, to warm caches and clocks
-    runPeer();
-    if (ours != peers)
-        state.SkipWithError("the lanes' digests differ from OpenSSL's");
-    else
-        CompareAlternately(state, LaneRounds, static_cast<double>(lanes * MessageSize), runOurs, runPeer);
-    EVP_MD_CTX_free(peer);
+    CompareLanesWithOpenSSL(state, EVP_md5(), messages, MessageSize, ours, runOurs, LaneRounds);
     ChooseBlockFunctions(BlockFunctions::Fastest);
 }
 

@@ -9,6 +9,7 @@
 
 #include "chunk_cases.h"
 #include "compare.h"
+#include "lane_peer.h"
 
 #include "hash/blockfunctions.h"
 #include "hash/sha256.h"
@@ -47,7 +48,7 @@ void CompareLanes(benchmark::State& state, SHA256LaneFunction function)
     SHA256LaneStates states;
     DigestContext started;
     SHA256Start(started);
-    std::vector<std::array<std::uint8_t, 32>> ours(lanes), peers(lanes);
+    std::vector<std::array<std::uint8_t, 32>> ours(lanes);
     auto runOurs = [&] {
         const double start = ThreadCpuSeconds();
         for (std::size_t i = 0; i < lanes; ++i)
@@ -63,24 +64,7 @@ void CompareLanes(benchmark::State& state, SHA256LaneFunction function)
         benchmark::ClobberMemory();
         return ThreadCpuSeconds() - start;
     };
-    EVP_MD_CTX* peer = EVP_MD_CTX_new();
-    auto runPeer = [&] {
-        const double start = ThreadCpuSeconds();
-        for (std::size_t i = 0; i < lanes; ++i) {
-            EVP_DigestInit_ex(peer, EVP_sha256(), nullptr);
-            EVP_DigestUpdate(peer, messages[i], MessageSize);
-            EVP_DigestFinal_ex(peer, peers[i].data(), nullptr);
-        }
-        benchmark::ClobberMemory();
-        return ThreadCpuSeconds() - start;
-    };
-    runOurs(); // one round unmeasured, to warm caches and clocks
-    runPeer();
-    if (ours != peers)
-        state.SkipWithError("the lanes' digests differ from OpenSSL's");
-    else
-        CompareAlternately(state, LaneRounds, static_cast<double>(lanes * MessageSize), runOurs, runPeer);
-    EVP_MD_CTX_free(peer);
+    CompareLanesWithOpenSSL(state, EVP_sha256(), messages, MessageSize, ours, runOurs, LaneRounds);
     ChooseBlockFunctions(BlockFunctions::Fastest);
 }
 
