@@ -1,4 +1,5 @@
 #include "catalogue_digest.h"
+#include "function_choice.h"
 #include "hash/hashunits.h"
 #include "hash/xxh3.h"
 #include "oracle.h"
@@ -233,35 +234,17 @@ TEST_F(XXH3Test, StartUpPicksTheFastestFunctionTheProcessorRuns)
     EXPECT_STREQ(XXH3FunctionName(), "portable");
 }
 
-// Each choice of block functions takes the first of the functions it allows,
-// fastest first, that this processor runs: a processor without the later
-// instructions is served as one with them would be under the lower choice.
 TEST_F(XXH3Test, EachChoiceOfBlockFunctionsTakesTheFastestItAllows)
 {
-    const auto runs = [](std::string_view name) {
-        for (const XXH3Function& function : XXH3Functions())
-            if (name == function.name)
-                return function.available();
-        return false;
-    };
-    const struct {
-        BlockFunctions choice;
-        std::vector<std::string_view> allowed;
-    } cases[] = {
-        {BlockFunctions::Portable, {"portable"}},
-        {BlockFunctions::SSSE3, {"SSE2", "portable"}},
-        {BlockFunctions::AVX2, {"AVX2", "SSE2", "portable"}},
-        {BlockFunctions::AVX512, {"AVX-512", "AVX2", "SSE2", "portable"}},
-        {BlockFunctions::Fastest, {"AVX-512", "AVX2", "SSE2", "portable"}},
-    };
-    for (const auto& c : cases) {
-        ChooseXXH3Function(c.choice);
-        std::string_view expected;
-        for (const std::string_view name : c.allowed)
-            if (expected.empty() && runs(name))
-                expected = name;
-        EXPECT_EQ(std::string_view(XXH3FunctionName()), expected) << static_cast<int>(c.choice);
-    }
+    ExpectEachChoiceTakesTheFastestItAllows(
+        XXH3Functions(), [](BlockFunctions choice) { ChooseXXH3Function(choice); }, XXH3FunctionName,
+        {
+            {BlockFunctions::Portable, {"portable"}},
+            {BlockFunctions::SSSE3, {"SSE2", "portable"}},
+            {BlockFunctions::AVX2, {"AVX2", "SSE2", "portable"}},
+            {BlockFunctions::AVX512, {"AVX-512", "AVX2", "SSE2", "portable"}},
+            {BlockFunctions::Fastest, {"AVX-512", "AVX2", "SSE2", "portable"}},
+        });
 }
 
 } // namespace
