@@ -15,6 +15,18 @@ struct FunctionChoiceCase {
     std::vector<std::string_view> allowed; // fastest first
 };
 
+// The name of the fastest of `functions` (slowest first) that this processor
+// runs; the portable one runs everywhere.
+template <class Functions>
+const char* FastestRunning(const Functions& functions)
+{
+    const char* fastest = "portable";
+    for (const auto& function : functions)
+        if (function.available())
+            fastest = function.name;
+    return fastest;
+}
+
 // Each choice takes the first of the functions it allows that this processor
 // runs: a processor without the later instructions is served as one with them
 // would be under the lower choice. `functions` have a name and say whether

@@ -168,11 +168,7 @@ TEST_F(CRC32Test, MatchesPythonsZlib)
 
 TEST_F(CRC32Test, StartUpPicksTheFastestFunctionTheProcessorRuns)
 {
-    const char* fastest = "portable";
-    for (const CRC32Function& function : CRC32Functions())
-        if (function.available())
-            fastest = function.name;
-    EXPECT_STREQ(CRC32FunctionName(), fastest);
+    EXPECT_STREQ(CRC32FunctionName(), FastestRunning(CRC32Functions()));
     ChooseCRC32Function(BlockFunctions::Portable);
     EXPECT_STREQ(CRC32FunctionName(), "portable");
 }

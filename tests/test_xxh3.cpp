@@ -225,11 +225,7 @@ TEST_F(XXH3Test, FinishClearsTheRecord)
 
 TEST_F(XXH3Test, StartUpPicksTheFastestFunctionTheProcessorRuns)
 {
-    const char* fastest = "portable";
-    for (const XXH3Function& function : XXH3Functions())
-        if (function.available())
-            fastest = function.name;
-    EXPECT_STREQ(XXH3FunctionName(), fastest);
+    EXPECT_STREQ(XXH3FunctionName(), FastestRunning(XXH3Functions()));
     ChooseXXH3Function(BlockFunctions::Portable);
     EXPECT_STREQ(XXH3FunctionName(), "portable");
 }
