@@ -29,21 +29,12 @@ namespace {
 constexpr std::size_t MessageSize = 64 * 1024;
 constexpr int LaneRounds = 101;
 
-// Each message starts one cache line further into its page than the one
-// before, so that the lanes' current blocks do not all fall in the same sets
-// of the caches (as with the MD5 lanes, bench_md5lanes.cpp).
-constexpr std::size_t Stagger = 64;
-
 void CompareLanes(benchmark::State& state, SHA256LaneFunction function)
 {
     ChooseSHA256LaneFunction(function);
     const std::size_t lanes = SHA256LaneCount();
-    std::vector<std::uint8_t> bytes(lanes * MessageSize + lanes * Stagger);
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
-    std::vector<const std::uint8_t*> messages;
-    for (std::size_t i = 0; i < lanes; ++i)
-        messages.push_back(bytes.data() + i * (MessageSize + Stagger));
+    const StaggeredMessages made = MakeStaggeredMessages(lanes, MessageSize);
+    const std::vector<const std::uint8_t*>& messages = made.messages;
 
     SHA256LaneStates states;
     DigestContext started;

@@ -1,7 +1,8 @@
 #pragma once
 
-// The lane cases' peer: OpenSSL digests the same messages one after the
-// other, and the two are timed alternately once their digests agree.
+// What the lane cases share: their messages, and their peer, OpenSSL
+// digesting the same messages one after the other, timed alternately with
+// the lanes once their digests agree.
 
 #include "compare.h"
 
@@ -12,6 +13,28 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// `count` messages of `size` bytes in one buffer. Each message starts one
+// cache line further into its page than the one before: messages exactly
+// 64 KiB apart would put every lane's current block in the same few sets of
+// the level 1 and 2 caches, which then evict the blocks fetched ahead before
+// they are hashed (measured some 30 % slower with 64 MD5 lanes).
+struct StaggeredMessages {
+    std::vector<std::uint8_t> bytes;
+    std::vector<const std::uint8_t*> messages;
+};
+
+inline StaggeredMessages MakeStaggeredMessages(std::size_t count, std::size_t size)
+{
+    constexpr std::size_t stagger = 64;
+    StaggeredMessages made;
+    made.bytes.resize(count * size + count * stagger);
+    for (std::size_t i = 0; i < made.bytes.size(); ++i)
+        made.bytes[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
+    for (std::size_t i = 0; i < count; ++i)
+        made.messages.push_back(made.bytes.data() + i * (size + stagger));
+    return made;
+}
 
 // `runOurs` digests each of `messages` (`size` bytes each) into `ours` and
 // says its processor time; OpenSSL's `md` does the same one message at a
