@@ -7,56 +7,22 @@
 // machine. The files are made in a folder on the disk named on the command
 // line and read once first.
 
+#include "command_seconds.h"
 #include "compare.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using Command = std::vector<std::string>;
-
-// Runs `command` in `folder` with its output thrown away; the wall time.
-double Seconds(const Command& command, const std::string& folder)
-{
-    std::vector<char*> argv;
-    for (const std::string& word : command)
-        argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    const auto start = Clock::now();
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot run %s\n", argv[0]);
-        std::exit(1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed\n", argv[0]);
-        std::exit(1);
-    }
-    return seconds;
-}
 
 Command Joined(Command front, const std::vector<std::string>& names)
 {
@@ -82,10 +48,10 @@ void Compare(const char* title, const Command& ours, const std::vector<Peer>& pe
     std::vector<double> oursSeconds;
     std::vector<std::vector<double>> ratios(peers.size());
     for (int round = 0; round < rounds; ++round) {
-        const double o = Seconds(ours, folder);
+        const double o = CommandSeconds(ours, folder);
         oursSeconds.push_back(o);
         for (std::size_t i = 0; i < peers.size(); ++i)
-            ratios[i].push_back(Seconds(peers[i].command, folder) / o);
+            ratios[i].push_back(CommandSeconds(peers[i].command, folder) / o);
     }
     const double median = Median(oursSeconds);
     std::printf("%-34s hashwerte %7.3f s", title, median);
@@ -130,7 +96,7 @@ double PeakMiB(const Command& command, const std::string& folder, const fs::path
 {
     Command timed = {"/usr/bin/time", "-f", "%M", "-o", report.string()};
     timed.insert(timed.end(), command.begin(), command.end());
-    Seconds(timed, folder);
+    CommandSeconds(timed, folder);
     std::ifstream in(report);
     double kib = 0;
     in >> kib;
@@ -159,12 +125,12 @@ int main(int argc, char** argv)
             for (const std::string& name : names)
                 list << "00000000000000000000000000000000  " << name << '\n';
         }
-        Seconds(Joined({"md5sum"}, names), here);
-        Seconds(Joined({"md5sum"}, names), here);
+        CommandSeconds(Joined({"md5sum"}, names), here);
+        CommandSeconds(Joined({"md5sum"}, names), here);
         {
             // The checksum file of the -c case, written by md5sum itself.
             Command write = {"sh", "-c", "md5sum f* > list.md5"};
-            Seconds(write, here);
+            CommandSeconds(write, here);
         }
         const double bytes = 1000.0 * MiB;
         BothWays("1,000 x 1 MiB MD5", Joined({hashwerte}, names),
@@ -179,19 +145,19 @@ int main(int argc, char** argv)
     }
     {
         const auto names = MakeFiles(folder, 16, 128 * MiB);
-        Seconds(Joined({"md5sum"}, names), here);
+        CommandSeconds(Joined({"md5sum"}, names), here);
         BothWays("16 x 128 MiB MD5", Joined({hashwerte}, names), {{"md5sum", Joined({"md5sum"}, names)}}, here, 3,
                  16.0 * 128 * MiB);
     }
     {
         const auto names = MakeFiles(folder, 20000, 4 * KiB);
-        Seconds(Joined({"md5sum"}, names), here);
+        CommandSeconds(Joined({"md5sum"}, names), here);
         BothWays("20,000 x 4 KiB MD5", Joined({hashwerte}, names), {{"md5sum", Joined({"md5sum"}, names)}}, here, 5,
                  20000.0 * 4 * KiB);
     }
     {
         const auto names = MakeFiles(folder, 1, 2048 * MiB);
-        Seconds(Joined({"md5sum"}, names), here);
+        CommandSeconds(Joined({"md5sum"}, names), here);
         BothWays("1 x 2 GiB MD5", Joined({hashwerte}, names), {{"md5sum", Joined({"md5sum"}, names)}}, here, 3,
                  2048.0 * MiB);
     }
@@ -211,7 +177,7 @@ int main(int argc, char** argv)
                 nameBytes += std::string_view("tree/d/").size() + std::to_string(d).size() + name.size();
             }
         }
-        Seconds({hashwerte, "-r", "tree"}, here);
+        CommandSeconds({hashwerte, "-r", "tree"}, here);
         Compare("-r over 200,000 small files", {hashwerte, "-r", "tree"},
                 {{"find | xargs md5sum", {"sh", "-c", "find tree -type f -print0 | sort -z | xargs -0 md5sum"}}},
                 here, 3, 0);

@@ -11,6 +11,7 @@
 // The engine's peak memory is the largest resident set of a fresh process
 // that runs one job.
 
+#include "command_seconds.h"
 #include "compare.h"
 #include "processor.h"
 
@@ -82,33 +83,6 @@ double EngineSeconds(const std::vector<std::string>& files, bool hash, HashAlgor
     return seconds;
 }
 
-// Runs `command` in `folder` with its output thrown away; the wall time.
-double CommandSeconds(const std::vector<std::string>& command, const std::string& folder)
-{
-    std::vector<char*> argv;
-    for (const std::string& word : command)
-        argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    const auto start = Clock::now();
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot run %s\n", argv[0]);
-        std::exit(1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    const double seconds = SecondsSince(start);
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed\n", argv[0]);
-        std::exit(1);
-    }
-    return seconds;
-}
 
 // The largest resident set, in MiB, of a fresh process of this program that
 // runs one job over `files` (none: the process's own start-up and an empty

@@ -7,6 +7,7 @@
 #include "bench_cases.h"
 
 #include "compare.h"
+#include "lane_peer.h"
 
 #include "hash/blockfunctions.h"
 #include "hash/md5.h"
@@ -26,26 +27,15 @@ namespace {
 constexpr std::size_t MessageSize = 64 * 1024;
 constexpr int LaneRounds = 201;
 
-// Each message starts one cache line further into its page than the one
-// before. Messages exactly 64 KiB apart would put every lane's current block
-// in the same few sets of the level 1 and 2 caches, which then evict the
-// blocks fetched ahead before they are hashed (measured some 30 % slower
-// with 64 lanes).
-constexpr std::size_t Stagger = 64;
-
 void CompareLanes(benchmark::State& state, MD5LaneFunction function)
 {
     ChooseMD5LaneFunction(function);
     const std::size_t lanes = MD5LaneCount();
-    std::vector<std::uint8_t> bytes(lanes * MessageSize + lanes * Stagger);
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
-    std::vector<const std::uint8_t*> messages;
-    for (std::size_t i = 0; i < lanes; ++i)
-        messages.push_back(bytes.data() + i * (MessageSize + Stagger));
+    const StaggeredMessages made = MakeStaggeredMessages(lanes, MessageSize);
+    const std::vector<const std::uint8_t*>& messages = made.messages;
 
     MD5LaneStates states;
-    std::vector<std::array<std::uint8_t, 16>> ours(lanes), peers(lanes);
+    std::vector<std::array<std::uint8_t, 16>> ours(lanes);
     auto runOurs = [&] {
         const double start = ThreadCpuSeconds();
         for (std::size_t i = 0; i < lanes; ++i)
@@ -59,24 +49,7 @@ void CompareLanes(benchmark::State& state, MD5LaneFunction function)
         benchmark::ClobberMemory();
         return ThreadCpuSeconds() - start;
     };
-    EVP_MD_CTX* peer = EVP_MD_CTX_new();
-    auto runPeer = [&] {
-        const double start = ThreadCpuSeconds();
-        for (std::size_t i = 0; i < lanes; ++i) {
-            EVP_DigestInit_ex(peer, EVP_md5(), nullptr);
-            EVP_DigestUpdate(peer, messages[i], MessageSize);
-            EVP_DigestFinal_ex(peer, peers[i].data(), nullptr);
-        }
-        benchmark::ClobberMemory();
-        return ThreadCpuSeconds() - start;
-    };
-    runOurs(); // one round unmeasured, to warm caches and clocks
-    runPeer();
-    if (ours != peers)
-        state.SkipWithError("the lanes' digests differ from OpenSSL's");
-    else
-        CompareAlternately(state, LaneRounds, static_cast<double>(lanes * MessageSize), runOurs, runPeer);
-    EVP_MD_CTX_free(peer);
+    CompareLanesWithOpenSSL(state, EVP_md5(), messages, MessageSize, ours, runOurs, LaneRounds);
     ChooseBlockFunctions(BlockFunctions::Fastest);
 }
 

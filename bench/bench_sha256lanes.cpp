@@ -9,6 +9,7 @@
 
 #include "chunk_cases.h"
 #include "compare.h"
+#include "lane_peer.h"
 
 #include "hash/blockfunctions.h"
 #include "hash/sha256.h"
@@ -28,26 +29,17 @@ namespace {
 constexpr std::size_t MessageSize = 64 * 1024;
 constexpr int LaneRounds = 101;
 
-// Each message starts one cache line further into its page than the one
-// before, so that the lanes' current blocks do not all fall in the same sets
-// of the caches (as with the MD5 lanes, bench_md5lanes.cpp).
-constexpr std::size_t Stagger = 64;
-
 void CompareLanes(benchmark::State& state, SHA256LaneFunction function)
 {
     ChooseSHA256LaneFunction(function);
     const std::size_t lanes = SHA256LaneCount();
-    std::vector<std::uint8_t> bytes(lanes * MessageSize + lanes * Stagger);
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
-    std::vector<const std::uint8_t*> messages;
-    for (std::size_t i = 0; i < lanes; ++i)
-        messages.push_back(bytes.data() + i * (MessageSize + Stagger));
+    const StaggeredMessages made = MakeStaggeredMessages(lanes, MessageSize);
+    const std::vector<const std::uint8_t*>& messages = made.messages;
 
     SHA256LaneStates states;
     DigestContext started;
     SHA256Start(started);
-    std::vector<std::array<std::uint8_t, 32>> ours(lanes), peers(lanes);
+    std::vector<std::array<std::uint8_t, 32>> ours(lanes);
     auto runOurs = [&] {
         const double start = ThreadCpuSeconds();
         for (std::size_t i = 0; i < lanes; ++i)
@@ -63,24 +55,7 @@ void CompareLanes(benchmark::State& state, SHA256LaneFunction function)
         benchmark::ClobberMemory();
         return ThreadCpuSeconds() - start;
     };
-    EVP_MD_CTX* peer = EVP_MD_CTX_new();
-    auto runPeer = [&] {
-        const double start = ThreadCpuSeconds();
-        for (std::size_t i = 0; i < lanes; ++i) {
-            EVP_DigestInit_ex(peer, EVP_sha256(), nullptr);
-            EVP_DigestUpdate(peer, messages[i], MessageSize);
-            EVP_DigestFinal_ex(peer, peers[i].data(), nullptr);
-        }
-        benchmark::ClobberMemory();
-        return ThreadCpuSeconds() - start;
-    };
-    runOurs(); // one round unmeasured, to warm caches and clocks
-    runPeer();
-    if (ours != peers)
-        state.SkipWithError("the lanes' digests differ from OpenSSL's");
-    else
-        CompareAlternately(state, LaneRounds, static_cast<double>(lanes * MessageSize), runOurs, runPeer);
-    EVP_MD_CTX_free(peer);
+    CompareLanesWithOpenSSL(state, EVP_sha256(), messages, MessageSize, ours, runOurs, LaneRounds);
     ChooseBlockFunctions(BlockFunctions::Fastest);
 }
 

@@ -6,42 +6,22 @@
 
 void ChecksumListingReader::Feed(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        // md5sum -z writes lines that end in NUL: they are lines here too.
-        const std::size_t end = bytes.find_first_of(std::string_view("\n\0", 2));
-        const std::string_view piece = bytes.substr(0, end);
-        if (!overlong_) {
-            if (pending_.size() + piece.size() > LongestChecksumLine) {
-                overlong_ = true;
-                pending_.clear();
-                pending_.shrink_to_fit();
-            } else {
-                pending_.append(piece);
-            }
-        }
-        if (end == std::string_view::npos)
-            return;
-        bytes.remove_prefix(end + 1);
-        ++number_;
-        if (overlong_)
-            listing_.badLines.push_back(number_);
-        else
-            Line(pending_);
-        pending_.clear();
-        overlong_ = false;
-    }
+    lines_.Feed(bytes, [this](std::string_view line, bool overlong) { Ended(line, overlong); });
 }
 
 ChecksumListing ChecksumListingReader::Finish()
 {
-    if (overlong_ || !pending_.empty()) {
-        ++number_;
-        if (overlong_)
-            listing_.badLines.push_back(number_);
-        else
-            Line(pending_);
-    }
+    lines_.Finish([this](std::string_view line, bool overlong) { Ended(line, overlong); });
     return std::move(listing_);
+}
+
+void ChecksumListingReader::Ended(std::string_view line, bool overlong)
+{
+    ++number_;
+    if (overlong)
+        listing_.badLines.push_back(number_);
+    else
+        Line(line);
 }
 
 void ChecksumListingReader::Line(std::string_view line)

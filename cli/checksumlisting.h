@@ -9,6 +9,7 @@
 
 #include "console.h"
 
+#include "engine/boundedlines.h"
 #include "engine/checksumfile.h"
 
 #include <atomic>
@@ -36,12 +37,13 @@ public:
     ChecksumListing Finish();
 
 private:
+    void Ended(std::string_view line, bool overlong);
     void Line(std::string_view line);
 
     ChecksumParser parser_;
     ChecksumListing listing_;
-    std::string pending_;
-    bool overlong_ = false;
+    // md5sum -z writes lines that end in NUL: they are lines here too.
+    BoundedLines lines_{std::string_view("\n\0", 2), LongestChecksumLine};
     std::size_t number_ = 0;
 };
 

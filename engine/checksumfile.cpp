@@ -17,29 +17,16 @@ constexpr std::string_view ReportAlgorithmEnd = " Hashwerte";
 
 void ChecksumParser::Feed(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const std::size_t end = bytes.find('\n');
-        const std::string_view piece = bytes.substr(0, end);
-        if (!overlong_) {
-            if (pending_.size() + piece.size() > LongestChecksumLine) {
-                overlong_ = true;
-                pending_.clear();
-                pending_.shrink_to_fit();
-            } else {
-                pending_.append(piece);
-            }
-        }
-        if (end == std::string_view::npos)
-            return;
-        bytes.remove_prefix(end + 1);
-        if (overlong_)
-            ++content_.notUnderstood;
-        else
-            Line(pending_);
-        pending_.clear();
-        overlong_ = false;
-        ++lines_;
-    }
+    lines_.Feed(bytes, [this](std::string_view line, bool overlong) { Ended(line, overlong); });
+}
+
+void ChecksumParser::Ended(std::string_view line, bool overlong)
+{
+    if (overlong)
+        ++content_.notUnderstood;
+    else
+        Line(line);
+    ++linesRead_;
 }
 
 std::vector<ChecksumEntry> ChecksumParser::TakeEntries()
@@ -49,12 +36,7 @@ std::vector<ChecksumEntry> ChecksumParser::TakeEntries()
 
 ChecksumFileContent ChecksumParser::Finish()
 {
-    if (overlong_)
-        ++content_.notUnderstood;
-    else if (!pending_.empty())
-        Line(pending_);
-    pending_.clear();
-    overlong_ = false;
+    lines_.Finish([this](std::string_view line, bool overlong) { Ended(line, overlong); });
     return std::move(content_);
 }
 
@@ -63,7 +45,7 @@ void ChecksumParser::Line(std::string_view line)
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
     const std::string text = TextAsUtf8(line);
-    if (lines_ == 0 && text.starts_with(ReportStart)) {
+    if (linesRead_ == 0 && text.starts_with(ReportStart)) {
         report_ = true;
         // "Ermittlung der XXH3-128 Hashwerte ...": its digests are of that one.
         const std::string_view rest = std::string_view(text).substr(ReportStart.size());
@@ -90,8 +72,8 @@ void ChecksumParser::Line(std::string_view line)
 // result before the name's column, which the header line gives.
 bool ChecksumParser::ReportLine(std::string_view line)
 {
-    if (lines_ < 5) {
-        if (lines_ == 3) {
+    if (linesRead_ < 5) {
+        if (linesRead_ == 3) {
             const std::size_t column = line.find(ReportNameCaption);
             if (column == std::string_view::npos)
                 report_ = false;

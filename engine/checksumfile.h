@@ -17,6 +17,7 @@
 // ChecksumFileReader (checksumreader.h) reads a file this way on a thread of
 // its own and hands the entries over as they come.
 
+#include "boundedlines.h"
 #include "checksumlines.h"
 
 #include "platform/fileaccess.h"
@@ -56,14 +57,14 @@ public:
     void TakeBytesNames(std::function<bool(const std::string&)> held) { bytesNameHeld_ = std::move(held); }
 
 private:
+    void Ended(std::string_view line, bool overlong);
     void Line(std::string_view line);
     bool ReportLine(std::string_view line);
 
     UntaggedDigests untagged_;
     ChecksumFileContent content_;
-    std::string pending_;
-    bool overlong_ = false;
-    std::size_t lines_ = 0;
+    BoundedLines lines_{"\n", LongestChecksumLine};
+    std::size_t linesRead_ = 0;
     bool report_ = false;
     std::size_t nameColumn_ = 0;
     std::function<bool(const std::string&)> bytesNameHeld_;

@@ -1,7 +1,8 @@
 #pragma once
 
 // Digests of messages through the catalogue, whole and in pieces, for the
-// tests of the algorithms that have no registry slot.
+// tests of the algorithms that have no registry slot; and the lower-case hex
+// text and generated messages the hash tests share.
 
 #include "hash/catalogue.h"
 
@@ -56,11 +57,11 @@ inline std::vector<std::uint8_t> BytesOf(const std::string& text)
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-// A message of `length` bytes from a simple generator seeded by `seed`.
-inline std::vector<std::uint8_t> PseudoRandomBytes(std::size_t length, std::uint32_t seed)
+// `length` bytes from a xorshift generator started at `start` (never 0).
+inline std::vector<std::uint8_t> XorshiftBytes(std::size_t length, std::uint32_t start)
 {
     std::vector<std::uint8_t> bytes(length);
-    std::uint32_t x = seed * 2654435761u + 1;
+    std::uint32_t x = start;
     for (auto& b : bytes) {
         x ^= x << 13;
         x ^= x >> 17;
@@ -68,4 +69,10 @@ inline std::vector<std::uint8_t> PseudoRandomBytes(std::size_t length, std::uint
         b = static_cast<std::uint8_t>(x >> 24);
     }
     return bytes;
+}
+
+// A message of `length` bytes from a simple generator seeded by `seed`.
+inline std::vector<std::uint8_t> PseudoRandomBytes(std::size_t length, std::uint32_t seed)
+{
+    return XorshiftBytes(length, seed * 2654435761u + 1);
 }

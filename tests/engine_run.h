@@ -5,6 +5,7 @@
 // with a generous bound, and notes any `ready` that came after the test said
 // the job was stopped.
 
+#include "engine/checksumlines.h"
 #include "engine/enginehooks.h"
 #include "engine/hashengine.h"
 #include "hash/mem_util.h"
@@ -140,3 +141,27 @@ public:
     EngineHooksGuard(const EngineHooksGuard&) = delete;
     EngineHooksGuard& operator=(const EngineHooksGuard&) = delete;
 };
+
+// A result of file `index` whose digest is `length` bytes, each `fill`.
+inline FileResult Result(std::size_t index, FileOutcome outcome, std::size_t length, std::uint8_t fill)
+{
+    FileResult result;
+    result.index = index;
+    result.outcome = outcome;
+    result.digestLength = length;
+    for (std::size_t i = 0; i < length; ++i)
+        result.digest[i] = fill;
+    return result;
+}
+
+// A checksum file's entry for `name` whose digest bytes are each `fill`.
+inline ChecksumEntry Entry(std::string name, HashAlgorithmId algorithm, std::uint8_t fill)
+{
+    ChecksumEntry entry;
+    entry.algorithm = algorithm;
+    entry.digestLength = DigestLengthOf(algorithm);
+    for (std::size_t i = 0; i < entry.digestLength; ++i)
+        entry.digest[i] = fill;
+    entry.name = std::move(name);
+    return entry;
+}

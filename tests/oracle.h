@@ -8,8 +8,20 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
+
+// `length` bytes, the same for the same `seed`, for the tool and the test to
+// digest alike.
+inline std::string RandomBytes(std::size_t length, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(length, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random());
+    return bytes;
+}
 
 // Writes `data` to `path`.
 inline void WriteOracleInput(const std::filesystem::path& path, std::string_view data)

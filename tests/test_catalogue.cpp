@@ -1,4 +1,5 @@
 #include "hash/catalogue.h"
+#include "catalogue_digest.h"
 #include "hash/hashunits.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,6 @@
 #include <vector>
 
 namespace {
-
-std::string Hex(const DigestBuffer& digest, std::size_t length)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i) {
-        text += digits[digest[i] >> 4];
-        text += digits[digest[i] & 15];
-    }
-    return text;
-}
 
 // The digest of `message` through the catalogue entry, added in pieces of
 // `step` bytes.
@@ -32,7 +22,7 @@ std::string CatalogueDigest(const HashAlgorithm& algorithm, const std::string& m
     algorithm.Add(state, nullptr, 0);
     DigestBuffer digest{};
     algorithm.Finish(state, digest);
-    return Hex(digest, algorithm.DigestLength);
+    return HexOf(digest.data(), algorithm.DigestLength);
 }
 
 class CatalogueTest : public ::testing::Test {
@@ -85,7 +75,7 @@ TEST_F(CatalogueTest, RegistryAlgorithmsGiveTheRegistrysDigests)
         DigestBuffer expected{};
         descriptor.FinalProc(context, expected);
         for (std::size_t step : {std::size_t{1}, std::size_t{63}, std::size_t{1000}})
-            EXPECT_EQ(CatalogueDigest(algorithm, message, step), Hex(expected, algorithm.DigestLength));
+            EXPECT_EQ(CatalogueDigest(algorithm, message, step), HexOf(expected.data(), algorithm.DigestLength));
 
         ASSERT_NE(algorithm.FinishBits, nullptr);
         descriptor.InitProc(context);
@@ -96,7 +86,7 @@ TEST_F(CatalogueTest, RegistryAlgorithmsGiveTheRegistrysDigests)
         algorithm.Add(state, "abc", 3);
         DigestBuffer got{};
         algorithm.FinishBits(state, got, 0xA0, 3);
-        EXPECT_EQ(Hex(got, algorithm.DigestLength), Hex(expected, algorithm.DigestLength));
+        EXPECT_EQ(HexOf(got.data(), algorithm.DigestLength), HexOf(expected.data(), algorithm.DigestLength));
     }
 }
 

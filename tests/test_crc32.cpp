@@ -1,3 +1,4 @@
+#include "function_choice.h"
 #include "hash/crc32.h"
 #include "hash/hashunits.h"
 #include "oracle.h"
@@ -12,15 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::string RandomBytes(std::size_t length, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::string bytes(length, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(random());
-    return bytes;
-}
 
 std::uint32_t CrcInPieces(std::string_view message, std::size_t step)
 {
@@ -176,44 +168,22 @@ TEST_F(CRC32Test, MatchesPythonsZlib)
 
 TEST_F(CRC32Test, StartUpPicksTheFastestFunctionTheProcessorRuns)
 {
-    const char* fastest = "portable";
-    for (const CRC32Function& function : CRC32Functions())
-        if (function.available())
-            fastest = function.name;
-    EXPECT_STREQ(CRC32FunctionName(), fastest);
+    EXPECT_STREQ(CRC32FunctionName(), FastestRunning(CRC32Functions()));
     ChooseCRC32Function(BlockFunctions::Portable);
     EXPECT_STREQ(CRC32FunctionName(), "portable");
 }
 
-// Each choice of block functions takes the first of the functions it allows,
-// fastest first, that this processor runs: a processor without the later
-// instructions is served as one with them would be under the lower choice.
 TEST_F(CRC32Test, EachChoiceOfBlockFunctionsTakesTheFastestItAllows)
 {
-    const auto runs = [](std::string_view name) {
-        for (const CRC32Function& function : CRC32Functions())
-            if (name == function.name)
-                return function.available();
-        return false;
-    };
-    const struct {
-        BlockFunctions choice;
-        std::vector<std::string_view> allowed;
-    } cases[] = {
-        {BlockFunctions::Portable, {"portable"}},
-        {BlockFunctions::SSSE3, {"PCLMULQDQ", "portable"}},
-        {BlockFunctions::AVX2, {"PCLMULQDQ", "portable"}},
-        {BlockFunctions::AVX512, {"VPCLMULQDQ", "PCLMULQDQ", "portable"}},
-        {BlockFunctions::Fastest, {"VPCLMULQDQ", "PCLMULQDQ", "portable"}},
-    };
-    for (const auto& c : cases) {
-        ChooseCRC32Function(c.choice);
-        std::string_view expected;
-        for (const std::string_view name : c.allowed)
-            if (expected.empty() && runs(name))
-                expected = name;
-        EXPECT_EQ(std::string_view(CRC32FunctionName()), expected) << static_cast<int>(c.choice);
-    }
+    ExpectEachChoiceTakesTheFastestItAllows(
+        CRC32Functions(), [](BlockFunctions choice) { ChooseCRC32Function(choice); }, CRC32FunctionName,
+        {
+            {BlockFunctions::Portable, {"portable"}},
+            {BlockFunctions::SSSE3, {"PCLMULQDQ", "portable"}},
+            {BlockFunctions::AVX2, {"PCLMULQDQ", "portable"}},
+            {BlockFunctions::AVX512, {"VPCLMULQDQ", "PCLMULQDQ", "portable"}},
+            {BlockFunctions::Fastest, {"VPCLMULQDQ", "PCLMULQDQ", "portable"}},
+        });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "session/listsession.h"
 
 #include "engine/checksumlines.h"
+#include "engine_run.h"
 
 #include <gtest/gtest.h>
 
@@ -10,29 +11,6 @@
 #include <vector>
 
 namespace {
-
-// A digest of `length` bytes, each `fill`.
-FileResult Result(std::size_t index, FileOutcome outcome, std::size_t length, std::uint8_t fill)
-{
-    FileResult result;
-    result.index = index;
-    result.outcome = outcome;
-    result.digestLength = length;
-    for (std::size_t i = 0; i < length; ++i)
-        result.digest[i] = fill;
-    return result;
-}
-
-ChecksumEntry Entry(std::string name, HashAlgorithmId algorithm, std::uint8_t fill)
-{
-    ChecksumEntry entry;
-    entry.algorithm = algorithm;
-    entry.digestLength = DigestLengthOf(algorithm);
-    for (std::size_t i = 0; i < entry.digestLength; ++i)
-        entry.digest[i] = fill;
-    entry.name = std::move(name);
-    return entry;
-}
 
 ChecksumBatch Batch(std::vector<ChecksumEntry> entries, std::size_t notUnderstood = 0)
 {

@@ -15,28 +15,6 @@
 
 namespace {
 
-FileResult Result(std::size_t index, FileOutcome outcome, std::size_t length, std::uint8_t fill)
-{
-    FileResult result;
-    result.index = index;
-    result.outcome = outcome;
-    result.digestLength = length;
-    for (std::size_t i = 0; i < length; ++i)
-        result.digest[i] = fill;
-    return result;
-}
-
-ChecksumEntry Entry(std::string name, HashAlgorithmId algorithm, std::uint8_t fill)
-{
-    ChecksumEntry entry;
-    entry.algorithm = algorithm;
-    entry.digestLength = DigestLengthOf(algorithm);
-    for (std::size_t i = 0; i < entry.digestLength; ++i)
-        entry.digest[i] = fill;
-    entry.name = std::move(name);
-    return entry;
-}
-
 // Lists `files`, digests them with the chosen algorithm by `results`, and
 // stops the rest.
 void Digest(ListSession& session, const std::vector<FileResult>& results)

@@ -1,3 +1,4 @@
+#include "catalogue_digest.h"
 #include "hash/blockfunctions.h"
 #include "hash/hashunits.h"
 #include "hash/md5.h"
@@ -19,18 +20,7 @@ constexpr MD5LaneFunction AllLaneFunctions[] = {MD5LaneFunction::Portable, MD5La
 std::string Hex(const MD5Digest& digest) { return HexText(digest.data(), 16); }
 
 // Bytes that differ from message to message and from block to block.
-std::vector<std::uint8_t> Noise(std::size_t size)
-{
-    std::vector<std::uint8_t> bytes(size);
-    std::uint32_t x = 0x9E3779B9;
-    for (auto& b : bytes) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        b = static_cast<std::uint8_t>(x >> 24);
-    }
-    return bytes;
-}
+std::vector<std::uint8_t> Noise(std::size_t size) { return XorshiftBytes(size, 0x9E3779B9); }
 
 // Messages of the given sizes, one after the other in one buffer, each
 // starting 0 to 6 bytes after the one before ends, so their starts fall on

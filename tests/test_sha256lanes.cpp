@@ -1,3 +1,4 @@
+#include "catalogue_digest.h"
 #include "hash/blockfunctions.h"
 #include "hash/mem_util.h"
 #include "hash/sha256lanes.h"
@@ -23,18 +24,7 @@ struct Variant {
 const Variant Variants[] = {{"SHA256", &SHA256Single, 32}, {"SHA224", &SHA224Single, 28}};
 
 // Bytes that differ from message to message and from block to block.
-std::vector<std::uint8_t> Noise(std::size_t size)
-{
-    std::vector<std::uint8_t> bytes(size);
-    std::uint32_t x = 0x2545F491;
-    for (auto& b : bytes) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        b = static_cast<std::uint8_t>(x >> 24);
-    }
-    return bytes;
-}
+std::vector<std::uint8_t> Noise(std::size_t size) { return XorshiftBytes(size, 0x2545F491); }
 
 // Messages of the given sizes, one after the other in one buffer, each
 // starting 0 to 6 bytes after the one before ends, so their starts fall on

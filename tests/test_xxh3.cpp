@@ -1,3 +1,5 @@
+#include "catalogue_digest.h"
+#include "function_choice.h"
 #include "hash/hashunits.h"
 #include "hash/xxh3.h"
 #include "oracle.h"
@@ -12,26 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::string RandomBytes(std::size_t length, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::string bytes(length, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(random());
-    return bytes;
-}
-
-std::string Hex(const DigestBuffer& digest, std::size_t length)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i) {
-        text += digits[digest[i] >> 4];
-        text += digits[digest[i] & 15];
-    }
-    return text;
-}
 
 enum class Width { Bits64, Bits128 };
 
@@ -51,10 +33,10 @@ std::string HashInPieces(Width width, std::string_view message, Pieces pieces)
     DigestBuffer digest{};
     if (width == Width::Bits64) {
         XXH3Finish64(state, digest);
-        return Hex(digest, XXH3_64DigestLength);
+        return HexOf(digest.data(), XXH3_64DigestLength);
     }
     XXH3Finish128(state, digest);
-    return Hex(digest, XXH3_128DigestLength);
+    return HexOf(digest.data(), XXH3_128DigestLength);
 }
 
 std::string Hash(Width width, std::string_view message)
@@ -243,44 +225,22 @@ TEST_F(XXH3Test, FinishClearsTheRecord)
 
 TEST_F(XXH3Test, StartUpPicksTheFastestFunctionTheProcessorRuns)
 {
-    const char* fastest = "portable";
-    for (const XXH3Function& function : XXH3Functions())
-        if (function.available())
-            fastest = function.name;
-    EXPECT_STREQ(XXH3FunctionName(), fastest);
+    EXPECT_STREQ(XXH3FunctionName(), FastestRunning(XXH3Functions()));
     ChooseXXH3Function(BlockFunctions::Portable);
     EXPECT_STREQ(XXH3FunctionName(), "portable");
 }
 
-// Each choice of block functions takes the first of the functions it allows,
-// fastest first, that this processor runs: a processor without the later
-// instructions is served as one with them would be under the lower choice.
 TEST_F(XXH3Test, EachChoiceOfBlockFunctionsTakesTheFastestItAllows)
 {
-    const auto runs = [](std::string_view name) {
-        for (const XXH3Function& function : XXH3Functions())
-            if (name == function.name)
-                return function.available();
-        return false;
-    };
-    const struct {
-        BlockFunctions choice;
-        std::vector<std::string_view> allowed;
-    } cases[] = {
-        {BlockFunctions::Portable, {"portable"}},
-        {BlockFunctions::SSSE3, {"SSE2", "portable"}},
-        {BlockFunctions::AVX2, {"AVX2", "SSE2", "portable"}},
-        {BlockFunctions::AVX512, {"AVX-512", "AVX2", "SSE2", "portable"}},
-        {BlockFunctions::Fastest, {"AVX-512", "AVX2", "SSE2", "portable"}},
-    };
-    for (const auto& c : cases) {
-        ChooseXXH3Function(c.choice);
-        std::string_view expected;
-        for (const std::string_view name : c.allowed)
-            if (expected.empty() && runs(name))
-                expected = name;
-        EXPECT_EQ(std::string_view(XXH3FunctionName()), expected) << static_cast<int>(c.choice);
-    }
+    ExpectEachChoiceTakesTheFastestItAllows(
+        XXH3Functions(), [](BlockFunctions choice) { ChooseXXH3Function(choice); }, XXH3FunctionName,
+        {
+            {BlockFunctions::Portable, {"portable"}},
+            {BlockFunctions::SSSE3, {"SSE2", "portable"}},
+            {BlockFunctions::AVX2, {"AVX2", "SSE2", "portable"}},
+            {BlockFunctions::AVX512, {"AVX-512", "AVX2", "SSE2", "portable"}},
+            {BlockFunctions::Fastest, {"AVX-512", "AVX2", "SSE2", "portable"}},
+        });
 }
 
 } // namespace
