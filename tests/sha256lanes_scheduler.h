@@ -1,26 +1,21 @@
 #pragma once
 
-// Many messages hashed through the SHA-256 lane functions the way a caller
-// with more messages than lanes does it, shared by the lane functions' tests
-// and their fuzz target: each lane takes the next message as soon as its own
-// has no whole block left, and every message's tail is finished with the
-// single-stream SHA-256 or SHA-224 on the record the lane hands over.
+// SHA-256's and SHA-224's lane functions driven by the shared lane scheduler
+// (lanes_scheduler.h) for the lane functions' tests and their fuzz target,
+// and the single streams they are checked against.
 
 #include "hash/sha224.h"
 #include "hash/sha256.h"
 #include "hash/sha256lanes.h"
 
+#include "lanes_scheduler.h"
+
 #include <algorithm>
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// A message's bytes where they lie; messages may share or overlap buffers.
-struct SHA256LaneMessage {
-    const std::uint8_t* data;
-    std::size_t size;
-};
+using SHA256LaneMessage = LaneMessage;
 
 using SHA256Digest = std::array<std::uint8_t, 32>;
 
@@ -53,72 +48,24 @@ inline SHA256Digest SingleStreamDigest(const SHA256Variant& variant, const SHA25
     return FinishDigest(variant, context);
 }
 
-// The digest of every message, in order, hashed with the chosen lane function
-// in `lanes` lanes (1 to SHA256LaneCount()). Each run takes the blocks the
-// lane nearest its message's end has left, at most `maxBlocksPerRun`, and
-// only the lanes up to the last busy one; lanes below it that have no message
-// left hash that lane's data. The pointers past the last busy lane are null,
-// so a run that read them would crash.
+// The digest of every message, in order, hashed with the chosen SHA-256 lane
+// function in `lanes` lanes (1 to SHA256LaneCount()), as HashMessagesInLanes
+// schedules them.
 inline std::vector<SHA256Digest> HashInSHA256Lanes(const SHA256Variant& variant,
                                                    const std::vector<SHA256LaneMessage>& messages, std::size_t lanes,
                                                    std::size_t maxBlocksPerRun)
 {
-    struct Lane {
-        const SHA256LaneMessage* message = nullptr; // null: no message
-        std::size_t done = 0;                       // bytes hashed so far
-    };
     std::vector<SHA256Digest> digests(messages.size());
-    std::vector<Lane> lane(lanes);
     SHA256LaneStates states;
     DigestContext started;
     variant.start(started);
-    std::size_t next = 0;
-
-    auto finish = [&](std::size_t i) {
-        DigestContext context;
-        SHA256LaneToContext(states, i, lane[i].done, context);
-        const SHA256LaneMessage& m = *lane[i].message;
-        variant.add(context, m.data + lane[i].done, static_cast<std::int32_t>(m.size - lane[i].done));
-        digests[static_cast<std::size_t>(lane[i].message - messages.data())] = FinishDigest(variant, context);
-        lane[i] = Lane{};
-    };
-    auto blocksLeft = [&](std::size_t i) { return (lane[i].message->size - lane[i].done) / 64; };
-
-    for (;;) {
-        for (std::size_t i = 0; i < lanes; ++i) {
-            // A message without a whole block is finished at once.
-            while (lane[i].message == nullptr && next < messages.size()) {
-                lane[i] = Lane{&messages[next++], 0};
-                SHA256LaneStart(states, i, started);
-                if (blocksLeft(i) == 0)
-                    finish(i);
-            }
-        }
-        std::size_t busy = 0, blocks = maxBlocksPerRun;
-        for (std::size_t i = 0; i < lanes; ++i) {
-            if (lane[i].message != nullptr) {
-                busy = i + 1;
-                blocks = std::min(blocks, blocksLeft(i));
-            }
-        }
-        if (busy == 0)
-            return digests;
-
-        std::array<const std::uint8_t*, SHA256MaxLanes> data{};
-        for (std::size_t i = 0; i < busy; ++i)
-            if (lane[i].message != nullptr)
-                data[i] = lane[i].message->data + lane[i].done;
-        for (std::size_t i = 0; i < busy; ++i)
-            if (data[i] == nullptr)
-                data[i] = data[busy - 1];
-        SHA256LanesRun(states, data.data(), busy, blocks);
-
-        for (std::size_t i = 0; i < busy; ++i) {
-            if (lane[i].message == nullptr)
-                continue;
-            lane[i].done += 64 * blocks;
-            if (blocksLeft(i) == 0)
-                finish(i);
-        }
-    }
+    HashMessagesInLanes<SHA256MaxLanes>(
+        messages, lanes, maxBlocksPerRun, states,
+        [&](SHA256LaneStates& lanesStates, std::size_t lane) { SHA256LaneStart(lanesStates, lane, started); },
+        SHA256LanesRun, SHA256LaneToContext,
+        [&](std::size_t index, DigestContext& context, const std::uint8_t* tail, std::size_t size) {
+            variant.add(context, tail, static_cast<std::int32_t>(size));
+            digests[index] = FinishDigest(variant, context);
+        });
+    return digests;
 }
