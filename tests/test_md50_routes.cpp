@@ -24,6 +24,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 #ifndef _WIN32
 #include <sys/inotify.h>
@@ -168,13 +169,21 @@ TEST_F(RoutesTest, ABigFolderIsListedInPartsAndAStopMarksTheRowsListed)
     for (int i = 0; i < Files; ++i)
         Write(QStringLiteral("Viele/%1").arg(i, 5, 10, QLatin1Char('0')), "");
     auto* list = Get<QTableView>("Liste");
+    // The stop comes as soon as the first part is in: a fast machine lists
+    // the whole folder within one turn, before a wait could look.
+    bool stopped = false;
+    const auto stopAtFirstRows = QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, [&] {
+        if (!std::exchange(stopped, true))
+            QTest::keyClick(list, Qt::Key_Escape);
+    });
     Drop({folder_.filePath("Viele")});
     // The whole folder is walked and sorted before its first rows come: in
     // the sanitizer build, beside other tests, that takes many seconds.
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount() > 0; }, 60000));
-    ASSERT_LT(list->model()->rowCount(), Files) << "listed in one go";
-    QTest::keyClick(list, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&stopped] { return stopped; }, 60000));
+    QObject::disconnect(stopAtFirstRows);
     WaitForDigests(*window_);
+    ASSERT_GT(list->model()->rowCount(), 0);
+    ASSERT_LT(list->model()->rowCount(), Files) << "listed in one go";
     const int listed = list->model()->rowCount();
     QTest::qWait(100);
     EXPECT_EQ(list->model()->rowCount(), listed) << "rows came after the stop";
