@@ -27,6 +27,9 @@ constexpr CRC32Function Functions[] = {
 #if X86_BLOCK_FUNCTIONS
     {CRC32Pclmul, "PCLMULQDQ", ProcessorHasPclmul, BlockFunctions::SSSE3},
 #endif
+#if X86_AVX2_BLOCK_FUNCTION
+    {CRC32VpclmulAvx2, "VPCLMULQDQ AVX2", ProcessorHasVpclmulAvx2, BlockFunctions::AVX2},
+#endif
 #if X86_AVX512_LANE_FUNCTION
     {CRC32Vpclmul, "VPCLMULQDQ", ProcessorHasVpclmul, BlockFunctions::AVX512},
 #endif

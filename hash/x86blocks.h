@@ -98,6 +98,12 @@ extern const SHA256LaneKernel SHA256LanesAvx2;
 void XXH3StripesAvx2(std::uint64_t* accumulators, const std::uint8_t* input, std::size_t stripes,
                      std::uint32_t& stripeInBlock);
 
+// Carry-less multiplication of 256-bit registers, with AVX2 (processors
+// without AVX-512 have it too): CRC32VpclmulAvx2 may run.
+bool ProcessorHasVpclmulAvx2();
+
+std::uint32_t CRC32VpclmulAvx2(std::uint32_t reg, const std::uint8_t* data, std::size_t length);
+
 #endif
 
 #if X86_AVX512_LANE_FUNCTION

@@ -62,11 +62,24 @@ bool SystemSavesState(std::uint64_t components)
 constexpr std::uint64_t AvxState = 0x06;
 constexpr std::uint64_t Avx512State = AvxState | 0xE0;
 
+bool ReportsVpclmul()
+{
+    // CPUID leaf 7 reports VPCLMULQDQ in ECX bit 10; not every compiler's
+    // feature check knows its name.
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ecx & (1u << 10)) != 0;
+}
+
 } // namespace
 
 bool ProcessorHasAvx2()
 {
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") && SystemSavesState(AvxState);
+}
+
+bool ProcessorHasVpclmulAvx2()
+{
+    return ReportsVpclmul() && ProcessorHasPclmul() && ProcessorHasAvx2();
 }
 
 #if X86_AVX512_LANE_FUNCTION
@@ -78,11 +91,7 @@ bool ProcessorHasAvx512()
 
 bool ProcessorHasVpclmul()
 {
-    // CPUID leaf 7 reports VPCLMULQDQ in ECX bit 10; not every compiler's
-    // feature check knows its name.
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    const bool vpclmul = __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ecx & (1u << 10)) != 0;
-    return vpclmul && ProcessorHasPclmul() && __builtin_cpu_supports("avx512bw") && ProcessorHasAvx512();
+    return ReportsVpclmul() && ProcessorHasPclmul() && __builtin_cpu_supports("avx512bw") && ProcessorHasAvx512();
 }
 
 bool ProcessorHasAvx512VL()

@@ -180,9 +180,9 @@ TEST_F(CRC32Test, EachChoiceOfBlockFunctionsTakesTheFastestItAllows)
         {
             {BlockFunctions::Portable, {"portable"}},
             {BlockFunctions::SSSE3, {"PCLMULQDQ", "portable"}},
-            {BlockFunctions::AVX2, {"PCLMULQDQ", "portable"}},
-            {BlockFunctions::AVX512, {"VPCLMULQDQ", "PCLMULQDQ", "portable"}},
-            {BlockFunctions::Fastest, {"VPCLMULQDQ", "PCLMULQDQ", "portable"}},
+            {BlockFunctions::AVX2, {"VPCLMULQDQ AVX2", "PCLMULQDQ", "portable"}},
+            {BlockFunctions::AVX512, {"VPCLMULQDQ", "VPCLMULQDQ AVX2", "PCLMULQDQ", "portable"}},
+            {BlockFunctions::Fastest, {"VPCLMULQDQ", "VPCLMULQDQ AVX2", "PCLMULQDQ", "portable"}},
         });
 }
 
