@@ -9,7 +9,7 @@ TDigestJob::TDigestJob(QObject* parent)
 {
 }
 
-void TDigestJob::Start(std::vector<std::string> files, HashAlgorithmId algorithm)
+void TDigestJob::Start(std::shared_ptr<const FileList> files, HashAlgorithmId algorithm)
 {
     engine_.Start(std::move(files), algorithm, pacer_->ReadyCall());
 }

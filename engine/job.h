@@ -10,6 +10,7 @@
 // and will not start.
 
 #include "enginehooks.h"
+#include "filelist.h"
 #include "results.h"
 
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,11 +27,11 @@
 #include <vector>
 
 struct EngineJob {
-    EngineJob(std::vector<std::string> fileNames, const HashAlgorithm* jobAlgorithm, std::function<void()> readyCall,
+    EngineJob(std::shared_ptr<const FileList> fileNames, const HashAlgorithm* jobAlgorithm, std::function<void()> readyCall,
         EngineHooks engineHooks);
 
     // Read-only once the job's threads run.
-    const std::vector<std::string> files;
+    const std::shared_ptr<const FileList> files;
     const HashAlgorithm* const algorithm; // null: no such algorithm
     const EngineHooks hooks;
     // The algorithm's lanes as the engine chose them (lanechoice.h), taken

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -31,6 +32,35 @@ std::string ResolvedPath(std::string_view folder, std::string_view name)
     path += name;
     return path;
 }
+
+// A job's files as the rows hold their paths: the pool's chunks, kept for as
+// long as the job's threads read them, and where in them each path lies. A
+// row's path bytes never change once it is listed, so the session goes on
+// writing beside them (digests, new rows) while the threads read.
+class PooledPaths final : public FileList {
+public:
+    struct Place {
+        std::uint32_t chunk = 0;
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+    };
+
+    PooledPaths(std::vector<std::shared_ptr<const char[]>> chunks, std::vector<Place> places)
+        : chunks_(std::move(chunks)), places_(std::move(places))
+    {
+    }
+
+    std::size_t Count() const override { return places_.size(); }
+    std::string_view Name(std::size_t index) const override
+    {
+        const Place& place = places_[index];
+        return {chunks_[place.chunk].get() + place.offset, place.length};
+    }
+
+private:
+    const std::vector<std::shared_ptr<const char[]>> chunks_;
+    const std::vector<Place> places_;
+};
 
 } // namespace
 
@@ -64,25 +94,24 @@ void ListSession::Clear()
 ListSession::PoolPlace ListSession::Store(std::size_t size)
 {
     static_assert(sizeof(Row) <= 32, "a row's record stays small beside its bytes");
-    if (pool_.empty() || pool_.back().capacity() - pool_.back().size() < size) {
-        pool_.emplace_back();
-        pool_.back().reserve(std::max(PoolChunkSize, size));
+    if (pool_.empty() || pool_.back().capacity - pool_.back().size < size) {
+        const std::size_t capacity = std::max(PoolChunkSize, size);
+        pool_.push_back({std::make_shared_for_overwrite<char[]>(capacity), 0, capacity});
     }
-    std::vector<char>& chunk = pool_.back();
-    const PoolPlace place{static_cast<std::uint32_t>(pool_.size() - 1), static_cast<std::uint32_t>(chunk.size())};
-    // Within the reserved room: the chunk never moves.
-    chunk.resize(chunk.size() + size);
+    PoolChunk& chunk = pool_.back();
+    const PoolPlace place{static_cast<std::uint32_t>(pool_.size() - 1), static_cast<std::uint32_t>(chunk.size)};
+    chunk.size += size;
     return place;
 }
 
 char* ListSession::At(PoolPlace place)
 {
-    return pool_[place.chunk].data() + place.offset;
+    return pool_[place.chunk].bytes.get() + place.offset;
 }
 
 const char* ListSession::At(PoolPlace place) const
 {
-    return pool_[place.chunk].data() + place.offset;
+    return pool_[place.chunk].bytes.get() + place.offset;
 }
 
 void ListSession::AddRow(std::string_view path, std::string_view name, HashAlgorithmId algorithm,
@@ -271,15 +300,20 @@ std::optional<DigestJobOrder> ListSession::NextJob()
     DigestJobOrder order;
     order.algorithm = jobsToCome_.front();
     jobsToCome_.erase(jobsToCome_.begin());
+    std::vector<PooledPaths::Place> places;
     std::uint32_t index = 0;
     for (const Row& row : rows_) {
-        if (row.algorithm == order.algorithm && row.state == RowState::Waiting)
+        if (row.algorithm == order.algorithm && row.state == RowState::Waiting) {
             jobRows_.push_back(index);
+            places.push_back({row.place.chunk, row.place.offset + row.expectedLength, row.pathLength});
+        }
         ++index;
     }
-    order.files.reserve(jobRows_.size());
-    for (const std::uint32_t row : jobRows_)
-        order.files.emplace_back(PathOf(rows_[row]));
+    std::vector<std::shared_ptr<const char[]>> chunks;
+    chunks.reserve(pool_.size());
+    for (const PoolChunk& chunk : pool_)
+        chunks.emplace_back(chunk.bytes);
+    order.files = std::make_shared<PooledPaths>(std::move(chunks), std::move(places));
     return order;
 }
 
@@ -454,7 +488,7 @@ ListSummary ListSession::Summary() const
 std::size_t ListSession::BytesHeld() const
 {
     std::size_t bytes = rows_.size() * sizeof(Row) + jobRows_.capacity() * sizeof(std::uint32_t);
-    for (const std::vector<char>& chunk : pool_)
-        bytes += chunk.capacity();
+    for (const PoolChunk& chunk : pool_)
+        bytes += chunk.capacity;
     return bytes;
 }

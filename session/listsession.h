@@ -27,12 +27,14 @@
 
 #include "engine/checksumreader.h"
 #include "engine/filegathering.h"
+#include "engine/filelist.h"
 #include "engine/hashengine.h"
 #include "hash/hash.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -97,10 +99,12 @@ struct RowSpan {
 };
 
 // One engine job of the plan: the files to digest, in the order whose
-// positions the engine's FileResult::index gives.
+// positions the engine's FileResult::index gives. The list lends the rows'
+// own path bytes, which it keeps while anyone holds it, the list cleared
+// meanwhile or not: starting a job copies no path.
 struct DigestJobOrder {
     HashAlgorithmId algorithm = 0;
-    std::vector<std::string> files;
+    std::shared_ptr<const FileList> files;
 };
 
 // How the reading of a checksum file left the list.
@@ -239,6 +243,12 @@ private:
         std::uint32_t chunk = 0;
         std::uint32_t offset = 0;
     };
+    // A chunk of the pool: shared, so a job's list keeps the paths it lends.
+    struct PoolChunk {
+        std::shared_ptr<char[]> bytes;
+        std::size_t size = 0;
+        std::size_t capacity = 0;
+    };
 
     void AddRow(std::string_view path, std::string_view name, HashAlgorithmId algorithm,
                 std::span<const std::uint8_t> expected);
@@ -273,7 +283,7 @@ private:
     std::deque<Row> rows_;
     // The bytes of the rows in chunks that never move, so a million rows
     // grow without copying what is stored.
-    std::vector<std::vector<char>> pool_;
+    std::vector<PoolChunk> pool_;
     ListMode mode_ = ListMode::Digests;
     HashAlgorithmId algorithm_ = MD5AlgorithmId;
     std::string checkFolder_; // the checksum file's folder, with its separator

@@ -27,6 +27,14 @@ ChecksumReadEnd Complete()
     return end;
 }
 
+std::vector<std::string> NamesOf(const FileList& files)
+{
+    std::vector<std::string> names;
+    for (std::size_t index = 0; index < files.Count(); ++index)
+        names.emplace_back(files.Name(index));
+    return names;
+}
+
 std::vector<std::string> Names(const ListSession& session)
 {
     std::vector<std::string> names;
@@ -63,7 +71,7 @@ TEST(ListSession, OneJobDigestsTheRowsAndResultsLandByIndexInAnyOrder)
     const std::optional<DigestJobOrder> job = session.NextJob();
     ASSERT_TRUE(job);
     EXPECT_EQ(job->algorithm, MD5AlgorithmId);
-    EXPECT_EQ(job->files, (std::vector<std::string>{"/d/a", "/d/b", "/d/c"}));
+    EXPECT_EQ(NamesOf(*job->files), (std::vector<std::string>{"/d/a", "/d/b", "/d/c"}));
 
     const FileResult results[] = {Result(2, FileOutcome::Digested, 16, 0xC2), Result(0, FileOutcome::Missing, 0, 0),
                                   Result(7, FileOutcome::Digested, 16, 0x77)}; // of no row: passed over
@@ -127,7 +135,7 @@ TEST(ListSession, DigestingAgainStartsEveryRowOverAndSaysWhichShowedAResult)
     }
     const std::optional<DigestJobOrder> job = session.NextJob();
     ASSERT_TRUE(job);
-    EXPECT_EQ(job->files.size(), 4u);
+    EXPECT_EQ(job->files->Count(), 4u);
 }
 
 TEST(ListSession, AChecksumFileIsListedRelativeToItsFolderAndDigestedOneAlgorithmAfterTheOther)
@@ -150,14 +158,14 @@ TEST(ListSession, AChecksumFileIsListedRelativeToItsFolderAndDigestedOneAlgorith
     std::optional<DigestJobOrder> job = session.NextJob();
     ASSERT_TRUE(job);
     EXPECT_EQ(job->algorithm, SHA256AlgorithmId);
-    EXPECT_EQ(job->files, (std::vector<std::string>{"/srv/spiegel/a.iso", "/srv/spiegel/unter/c.iso"}));
+    EXPECT_EQ(NamesOf(*job->files), (std::vector<std::string>{"/srv/spiegel/a.iso", "/srv/spiegel/unter/c.iso"}));
     const FileResult sha[] = {Result(1, FileOutcome::Digested, 32, 3), Result(0, FileOutcome::Digested, 32, 9)};
     EXPECT_EQ(session.ApplyResults(sha), (RowSpan{0, 3}));
 
     job = session.NextJob();
     ASSERT_TRUE(job);
     EXPECT_EQ(job->algorithm, MD5AlgorithmId);
-    EXPECT_EQ(job->files, (std::vector<std::string>{"/abs/b.iso"}));
+    EXPECT_EQ(NamesOf(*job->files), (std::vector<std::string>{"/abs/b.iso"}));
     // Index 1 of the SHA-256 job, come late, would land on the wrong row.
     const FileResult md5[] = {Result(0, FileOutcome::Digested, 16, 2), Result(1, FileOutcome::Digested, 32, 7)};
     EXPECT_EQ(session.ApplyResults(md5), (RowSpan{1, 1}));
@@ -383,7 +391,7 @@ TEST(ListSession, ChoosingAnotherAlgorithmAfterACheckDigestsEveryRowAnewWithIt)
     const std::optional<DigestJobOrder> job = session.NextJob();
     ASSERT_TRUE(job);
     EXPECT_EQ(job->algorithm, SHA1AlgorithmId);
-    EXPECT_EQ(job->files.size(), 2u);
+    EXPECT_EQ(job->files->Count(), 2u);
     EXPECT_FALSE(session.NextJob());
 }
 
