@@ -33,36 +33,40 @@ std::string ResolvedPath(std::string_view folder, std::string_view name)
     return path;
 }
 
-// A job's files as the rows hold their paths: the pool's chunks, kept for as
-// long as the job's threads read them, and where in them each path lies. A
-// row's path bytes never change once it is listed, so the session goes on
-// writing beside them (digests, new rows) while the threads read.
-class PooledPaths final : public FileList {
-public:
-    struct Place {
-        std::uint32_t chunk = 0;
-        std::uint32_t offset = 0;
-        std::uint32_t length = 0;
-    };
+// The rows' PathPlaces are kept in blocks of this many.
+constexpr std::size_t PathBlockRows = std::size_t{1} << 14;
 
-    PooledPaths(std::vector<std::shared_ptr<const char[]>> chunks, std::vector<Place> places)
-        : chunks_(std::move(chunks)), places_(std::move(places))
+} // namespace
+
+// A job's files as the rows hold their paths: the pool's chunks and the
+// blocks of the paths' places, kept for as long as the job's threads read
+// them. A row's path and place never change once it is listed, so the
+// session goes on writing beside them (digests, new rows) while they read.
+class ListSession::JobPaths final : public FileList {
+public:
+    JobPaths(const ListSession& session, std::size_t count, std::shared_ptr<const std::vector<std::uint32_t>> rows)
+        : count_(count), rows_(std::move(rows))
     {
+        chunks_.reserve(session.pool_.size());
+        for (const PoolChunk& chunk : session.pool_)
+            chunks_.emplace_back(chunk.bytes);
+        blocks_.assign(session.pathBlocks_.begin(), session.pathBlocks_.end());
     }
 
-    std::size_t Count() const override { return places_.size(); }
+    std::size_t Count() const override { return count_; }
     std::string_view Name(std::size_t index) const override
     {
-        const Place& place = places_[index];
+        const std::size_t row = rows_ ? (*rows_)[index] : index;
+        const PathPlace& place = blocks_[row / PathBlockRows][row % PathBlockRows];
         return {chunks_[place.chunk].get() + place.offset, place.length};
     }
 
 private:
-    const std::vector<std::shared_ptr<const char[]>> chunks_;
-    const std::vector<Place> places_;
+    std::vector<std::shared_ptr<const char[]>> chunks_;
+    std::vector<std::shared_ptr<const PathPlace[]>> blocks_;
+    const std::size_t count_;
+    const std::shared_ptr<const std::vector<std::uint32_t>> rows_;
 };
-
-} // namespace
 
 void RowSpan::Include(std::size_t row)
 {
@@ -80,6 +84,7 @@ void ListSession::Clear()
 {
     rows_.clear();
     pool_.clear();
+    pathBlocks_.clear();
     mode_ = ListMode::Digests;
     checkFolder_.clear();
     notUnderstood_ = 0;
@@ -87,7 +92,8 @@ void ListSession::Clear()
     pastedLength_ = 0;
     pasteSwitched_ = false;
     jobsToCome_.clear();
-    jobRows_.clear();
+    jobSize_ = 0;
+    jobRows_.reset();
     digesting_ = false;
 }
 
@@ -137,6 +143,10 @@ void ListSession::AddRow(std::string_view path, std::string_view name, HashAlgor
         std::memcpy(bytes, path.data(), path.size());
     if (row.nameApart)
         std::memcpy(bytes + path.size(), name.data(), name.size());
+    if (rows_.size() % PathBlockRows == 0)
+        pathBlocks_.push_back(std::make_shared_for_overwrite<PathPlace[]>(PathBlockRows));
+    pathBlocks_.back()[rows_.size() % PathBlockRows] = {row.place.chunk, row.place.offset + row.expectedLength,
+                                                        row.pathLength};
     rows_.push_back(row);
 }
 
@@ -260,7 +270,8 @@ void ListSession::SwitchRows(HashAlgorithmId algorithm)
     // of the new one: the plan is dropped with them.
     if (switched) {
         jobsToCome_.clear();
-        jobRows_.clear();
+        jobSize_ = 0;
+        jobRows_.reset();
         digesting_ = false;
     }
 }
@@ -269,7 +280,8 @@ RowSpan ListSession::PlanDigests()
 {
     RowSpan shown;
     jobsToCome_.clear();
-    jobRows_.clear();
+    jobSize_ = 0;
+    jobRows_.reset();
     std::size_t index = 0;
     HashAlgorithmId last = 0; // most rows share their neighbour's algorithm
     for (Row& row : rows_) {
@@ -283,37 +295,42 @@ RowSpan ListSession::PlanDigests()
         last = row.algorithm;
         ++index;
     }
+    planFresh_ = true;
     digesting_ = true;
     return shown;
 }
 
 std::optional<DigestJobOrder> ListSession::NextJob()
 {
-    jobRows_.clear();
+    jobSize_ = 0;
+    jobRows_.reset();
     if (!digesting_ || jobsToCome_.empty()) {
         digesting_ = false;
         jobsToCome_.clear();
         return std::nullopt;
     }
-    // A checksum file mixing algorithms is digested one algorithm after the
-    // other, each file once, with the algorithm its line names.
     DigestJobOrder order;
     order.algorithm = jobsToCome_.front();
     jobsToCome_.erase(jobsToCome_.begin());
-    std::vector<PooledPaths::Place> places;
-    std::uint32_t index = 0;
-    for (const Row& row : rows_) {
-        if (row.algorithm == order.algorithm && row.state == RowState::Waiting) {
-            jobRows_.push_back(index);
-            places.push_back({row.place.chunk, row.place.offset + row.expectedLength, row.pathLength});
+    // The plan's one job takes every row as it stands, which costs nothing
+    // however many there are. A checksum file mixing algorithms is digested
+    // one algorithm after the other, each file once, with the algorithm its
+    // line names: each job then lists its own rows.
+    const bool everyRow = std::exchange(planFresh_, false) && jobsToCome_.empty();
+    if (everyRow) {
+        jobSize_ = rows_.size();
+    } else {
+        auto rows = std::make_shared<std::vector<std::uint32_t>>();
+        std::uint32_t index = 0;
+        for (const Row& row : rows_) {
+            if (row.algorithm == order.algorithm && row.state == RowState::Waiting)
+                rows->push_back(index);
+            ++index;
         }
-        ++index;
+        jobSize_ = rows->size();
+        jobRows_ = std::move(rows);
     }
-    std::vector<std::shared_ptr<const char[]>> chunks;
-    chunks.reserve(pool_.size());
-    for (const PoolChunk& chunk : pool_)
-        chunks.emplace_back(chunk.bytes);
-    order.files = std::make_shared<PooledPaths>(std::move(chunks), std::move(places));
+    order.files = std::make_shared<JobPaths>(*this, jobSize_, jobRows_);
     return order;
 }
 
@@ -321,9 +338,9 @@ RowSpan ListSession::ApplyResults(std::span<const FileResult> results)
 {
     RowSpan changed;
     for (const FileResult& result : results) {
-        if (result.index >= jobRows_.size())
+        if (result.index >= jobSize_)
             continue;
-        const std::size_t index = jobRows_[result.index];
+        const std::size_t index = jobRows_ ? (*jobRows_)[result.index] : result.index;
         Row& row = rows_[index];
         row.state = RowState::Done;
         row.outcome = static_cast<std::uint8_t>(result.outcome);
@@ -344,7 +361,8 @@ RowSpan ListSession::ApplyResults(std::span<const FileResult> results)
 RowSpan ListSession::Stop()
 {
     jobsToCome_.clear();
-    jobRows_.clear();
+    jobSize_ = 0;
+    jobRows_.reset();
     digesting_ = false;
     RowSpan stopped;
     for (std::size_t index = 0; index < rows_.size(); ++index) {
@@ -487,7 +505,8 @@ ListSummary ListSession::Summary() const
 
 std::size_t ListSession::BytesHeld() const
 {
-    std::size_t bytes = rows_.size() * sizeof(Row) + jobRows_.capacity() * sizeof(std::uint32_t);
+    std::size_t bytes = rows_.size() * sizeof(Row) + pathBlocks_.size() * PathBlockRows * sizeof(PathPlace) +
+                        (jobRows_ ? jobRows_->capacity() * sizeof(std::uint32_t) : 0);
     for (const PoolChunk& chunk : pool_)
         bytes += chunk.capacity;
     return bytes;

@@ -499,6 +499,33 @@ TEST(ListSession, ListingDoneSaysWhichRowsItRenamed)
     EXPECT_TRUE(session.ListingDone().Empty()); // told apart already
 }
 
+TEST(ListSession, AJobsFilesStayNamedWhileTheListChangesAndAfterItIsGone)
+{
+    // A stopped job's thread may still be in a read when the list is
+    // emptied and filled anew: the names it was lent must not change.
+    ListSession session;
+    std::vector<GatheredFile> files;
+    for (int i = 0; i < 40000; ++i) // more rows than a block of their places holds
+        files.push_back({"/alt/" + std::to_string(i), std::to_string(i)});
+    session.AddFiles(files);
+    session.PlanDigests();
+    const std::optional<DigestJobOrder> job = session.NextJob();
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->files->Count(), files.size());
+
+    session.ApplyResults(std::vector<FileResult>{Result(39999, FileOutcome::Digested, 16, 0xAB)});
+    session.AddFiles({{"/dazu", "dazu"}});
+    session.Clear();
+    std::vector<GatheredFile> others;
+    for (int i = 0; i < 40000; ++i)
+        others.push_back({"/neu/" + std::to_string(i), std::to_string(i)});
+    session.AddFiles(others);
+
+    EXPECT_EQ(job->files->Count(), files.size());
+    for (std::size_t i = 0; i < files.size(); ++i)
+        ASSERT_EQ(job->files->Name(i), files[i].path) << i;
+}
+
 TEST(ListSession, AMillionCheckedRowsStayCompact)
 {
     ListSession session;
