@@ -491,6 +491,26 @@ TEST(ListSession, RowsOfTheSameNameAreShownByTheShortestPathPartThatTellsThemApa
     }
 }
 
+TEST(ListSession, EveryNameSharedAmongThousandsOfRowsIsToldApart)
+{
+    // Three dropped folders of the same 3,000 names, between names of their own.
+    ListSession session;
+    std::vector<GatheredFile> files;
+    std::vector<std::string> shown;
+    for (const std::string folder : {"eins", "zwei", "drei"}) {
+        for (int i = 0; i < 3000; ++i) {
+            const std::string name = std::to_string(i) + ".txt";
+            files.push_back({"/u/" + folder + "/" + name, name});
+            shown.push_back(folder + "/" + name);
+            files.push_back({"/u/" + folder + "/" + folder + std::to_string(i), folder + std::to_string(i)});
+            shown.push_back(folder + std::to_string(i));
+        }
+    }
+    session.AddFiles(files);
+    EXPECT_EQ(session.ListingDone(), (RowSpan{0, files.size() - 1}));
+    EXPECT_EQ(Names(session), shown);
+}
+
 TEST(ListSession, ListingDoneSaysWhichRowsItRenamed)
 {
     ListSession session;
