@@ -43,8 +43,9 @@ public:
     // Starts digesting `files` (a list, never null) with the catalogue's
     // algorithm `algorithm` (an id of no algorithm gives every file
     // Unreadable); the job's threads hold the list until they end. `ready`
-    // runs when results, new figures or the end wait since the last Take; at most once between two Takes. A job still
-    // running is stopped first. An empty list finishes at once.
+    // runs when results, new figures or the end wait since the last Take; at
+    // most once between two Takes. A job still running is stopped first. An
+    // empty list finishes at once.
     void Start(std::shared_ptr<const FileList> files, HashAlgorithmId algorithm, std::function<void()> ready);
 
     // Stops the running job, if any, and returns at once: `ready` of it does

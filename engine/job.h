@@ -22,13 +22,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <string>
 #include <thread>
-#include <vector>
 
 struct EngineJob {
-    EngineJob(std::shared_ptr<const FileList> fileNames, const HashAlgorithm* jobAlgorithm, std::function<void()> readyCall,
-        EngineHooks engineHooks);
+    EngineJob(std::shared_ptr<const FileList> fileNames, const HashAlgorithm* jobAlgorithm,
+              std::function<void()> readyCall, EngineHooks engineHooks);
 
     // Read-only once the job's threads run.
     const std::shared_ptr<const FileList> files;
