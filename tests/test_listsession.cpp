@@ -546,6 +546,38 @@ TEST(ListSession, AJobsFilesStayNamedWhileTheListChangesAndAfterItIsGone)
         ASSERT_EQ(job->files->Name(i), files[i].path) << i;
 }
 
+TEST(ListSession, AJobReadsItsPathsWhileTheListIsWrittenBesideThem)
+{
+    // The engine's threads read the rows' paths while the window's thread
+    // lists more rows and takes results into the same blocks.
+    constexpr std::size_t Files = 3000;
+    ListSession session;
+    std::vector<GatheredFile> files;
+    for (std::size_t i = 0; i < Files; ++i)
+        files.push_back({"/gibt/es/nicht/" + std::to_string(i), std::to_string(i)});
+    session.AddFiles(files);
+    session.PlanDigests();
+    const std::optional<DigestJobOrder> job = session.NextJob();
+    ASSERT_TRUE(job);
+    JobRecord record;
+    HashEngine engine;
+    engine.Start(job->files, job->algorithm, record.Ready(engine));
+    std::size_t applied = 0;
+    std::size_t added = 0;
+    ASSERT_TRUE(record.WaitFor([&](const JobRecord& r) {
+        session.ApplyResults(std::span(r.results).subspan(applied));
+        applied = r.results.size();
+        session.AddFiles({{"/dazu/" + std::to_string(added), "dazu"}});
+        ++added;
+        return r.finished > 0;
+    }));
+    const auto results = record.ByIndex();
+    ASSERT_EQ(results.size(), Files);
+    for (const auto& [index, result] : results)
+        EXPECT_EQ(result.outcome, FileOutcome::Missing) << index;
+    EXPECT_EQ(job->files->Name(Files - 1), files.back().path);
+}
+
 TEST(ListSession, AMillionCheckedRowsStayCompact)
 {
     ListSession session;
