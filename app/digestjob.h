@@ -10,7 +10,7 @@
 
 #include <QObject>
 
-#include <string>
+#include <memory>
 #include <vector>
 
 class TTurnPacer;
@@ -22,7 +22,7 @@ public:
 
     // Starts digesting `files` (UTF-8 names) with `algorithm`; a job still
     // running is stopped first, and nothing of it is reported any more.
-    void Start(std::vector<std::string> files, HashAlgorithmId algorithm);
+    void Start(std::shared_ptr<const FileList> files, HashAlgorithmId algorithm);
     // Stops the running job at once; nothing of it is reported any more.
     void Stop();
     bool Running() const { return engine_.Running(); }

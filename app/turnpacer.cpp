@@ -8,8 +8,10 @@
 namespace {
 
 // The most the window spends on handing work on before it answers the user
-// again.
-constexpr qint64 TurnMs = 20;
+// again. A step past it may be a long one (the listing made whole, the
+// digesting planned), and the list is drawn after the turn: together they
+// must stay well under the 50 ms a user notices.
+constexpr qint64 TurnMs = 10;
 
 // How long reports gather before the window gets them.
 constexpr int DeliveryIntervalMs = 50;

@@ -61,7 +61,7 @@ double EngineSeconds(const std::vector<std::string>& files, bool hash, HashAlgor
     int readies = 0;
     const auto start = Clock::now();
     HashEngine engine;
-    engine.Start(files, algorithm, [&] {
+    engine.Start(FileListOf(files), algorithm, [&] {
         const std::lock_guard guard(lock);
         ++readies;
         told.notify_all();

@@ -3,10 +3,11 @@
 #include "checksumlisting.h"
 #include "messagename.h"
 #include "orderedresults.h"
-#include "processors.h"
 #include "resultlines.h"
 #include "streamdigest.h"
 #include "streamfile.h"
+
+#include "platform/processors.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,12 +2,12 @@
 
 #include "messagename.h"
 #include "orderedresults.h"
-#include "processors.h"
 #include "resultlines.h"
 #include "streamdigest.h"
 #include "streamfile.h"
 
 #include "engine/filegathering.h"
+#include "platform/processors.h"
 
 #include <chrono>
 #include <map>

@@ -10,7 +10,7 @@ constexpr std::size_t BatchSize = 1024;
 void OrderedResults::Start(std::vector<std::string> files, HashAlgorithmId algorithm, std::size_t workers)
 {
     engine_.LimitWorkers(workers);
-    engine_.Start(std::move(files), algorithm, [this] {
+    engine_.Start(FileListOf(std::move(files)), algorithm, [this] {
         {
             const std::lock_guard guard(lock_);
             ready_ = true;

@@ -69,7 +69,7 @@ std::unique_ptr<OpenFile> Open(const EngineJob& job, std::size_t index, FileOutc
 {
     auto file = std::make_unique<OpenFile>();
     file->index = index;
-    const OpenResult opened = file->handle.Open(job.files[index]);
+    const OpenResult opened = file->handle.Open(std::string(job.files->Name(index)));
     if (opened != OpenResult::Opened) {
         outcome = OutcomeOfOpen(opened);
         return nullptr;

@@ -20,7 +20,7 @@ HashEngine::~HashEngine()
     ReleaseThread(job->thread, job->Ended());
 }
 
-void HashEngine::Start(std::vector<std::string> files, HashAlgorithmId algorithm, std::function<void()> ready)
+void HashEngine::Start(std::shared_ptr<const FileList> files, HashAlgorithmId algorithm, std::function<void()> ready)
 {
     Stop();
     endTaken = false;

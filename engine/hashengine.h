@@ -4,7 +4,9 @@
 // caller's thread goes on with its own work. No Qt: the window adapts it
 // through queued signals, and its tests run on every system.
 //
-// A job is a list of files (UTF-8 names) and one algorithm of the catalogue.
+// A job is a list of files (UTF-8 names, lent through a FileList, so a list
+// of a million names costs its owner no copy) and one algorithm of the
+// catalogue.
 // Each file is read with the same rules as FileMD5 (until a read gives 0
 // bytes, whatever size the file claims; plain disk files only; failing and
 // interrupted reads retried a bounded number of times), so an MD5 job gives
@@ -21,6 +23,7 @@
 // read that hangs: a worker stuck in the system is left behind and ends on
 // its own.
 
+#include "filelist.h"
 #include "results.h"
 
 #include "hash/catalogue.h"
@@ -28,8 +31,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 class HashEngine {
 public:
@@ -39,11 +40,13 @@ public:
     HashEngine(const HashEngine&) = delete;
     HashEngine& operator=(const HashEngine&) = delete;
 
-    // Starts digesting `files` with the catalogue's algorithm `algorithm`
-    // (an id of no algorithm gives every file Unreadable). `ready` runs when results, new figures or the end
-    // wait since the last Take; at most once between two Takes. A job still
-    // running is stopped first. An empty list finishes at once.
-    void Start(std::vector<std::string> files, HashAlgorithmId algorithm, std::function<void()> ready);
+    // Starts digesting `files` (a list, never null) with the catalogue's
+    // algorithm `algorithm` (an id of no algorithm gives every file
+    // Unreadable); the job's threads hold the list until they end. `ready`
+    // runs when results, new figures or the end wait since the last Take; at
+    // most once between two Takes. A job still running is stopped first. An
+    // empty list finishes at once.
+    void Start(std::shared_ptr<const FileList> files, HashAlgorithmId algorithm, std::function<void()> ready);
 
     // Stops the running job, if any, and returns at once: `ready` of it does
     // not run after this returns; results not taken are dropped.

@@ -19,7 +19,7 @@ std::int64_t SteadyNow()
 
 } // namespace
 
-EngineJob::EngineJob(std::vector<std::string> fileNames, const HashAlgorithm* jobAlgorithm,
+EngineJob::EngineJob(std::shared_ptr<const FileList> fileNames, const HashAlgorithm* jobAlgorithm,
                      std::function<void()> readyCall, EngineHooks engineHooks)
     : files(std::move(fileNames)), algorithm(jobAlgorithm), hooks(engineHooks),
       laneCount(algorithm ? EngineLaneCount(algorithm->Id) : 0),
@@ -33,7 +33,7 @@ EngineJob::EngineJob(std::vector<std::string> fileNames, const HashAlgorithm* jo
 std::optional<std::size_t> EngineJob::TakeFile()
 {
     const std::size_t next = nextFile.fetch_add(1);
-    if (next >= files.size())
+    if (next >= files->Count())
         return std::nullopt;
     return next;
 }
@@ -95,7 +95,7 @@ DigestBatch EngineJob::Take(std::size_t most)
         progress.bytesDone = bytesDone.load();
         progress.bytesTotal = bytesTotal.load();
         progress.filesDone = filesDone;
-        progress.filesTotal = files.size();
+        progress.filesTotal = files->Count();
         batch.progress = progress;
     }
     batch.finished = std::exchange(endWaits, false);

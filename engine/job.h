@@ -10,6 +10,7 @@
 // and will not start.
 
 #include "enginehooks.h"
+#include "filelist.h"
 #include "results.h"
 
 #include <atomic>
@@ -18,18 +19,17 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <string>
 #include <thread>
-#include <vector>
 
 struct EngineJob {
-    EngineJob(std::vector<std::string> fileNames, const HashAlgorithm* jobAlgorithm, std::function<void()> readyCall,
-        EngineHooks engineHooks);
+    EngineJob(std::shared_ptr<const FileList> fileNames, const HashAlgorithm* jobAlgorithm,
+              std::function<void()> readyCall, EngineHooks engineHooks);
 
     // Read-only once the job's threads run.
-    const std::vector<std::string> files;
+    const std::shared_ptr<const FileList> files;
     const HashAlgorithm* const algorithm; // null: no such algorithm
     const EngineHooks hooks;
     // The algorithm's lanes as the engine chose them (lanechoice.h), taken

@@ -39,7 +39,7 @@ std::size_t BatchSize(std::size_t workers)
 std::size_t WorkerCount(const EngineJob& job)
 {
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    std::size_t wanted = job.files.size();
+    std::size_t wanted = job.files->Count();
     if (job.laneCount > 1) {
         const std::size_t half = std::max<std::size_t>(job.laneGroupWidth / 2, 1);
         wanted = (wanted + half - 1) / half;
@@ -58,7 +58,7 @@ std::size_t LanesPerWorker(const EngineJob& job, std::size_t workers, std::size_
     const std::size_t laneCount = job.laneCount;
     if (laneCount == 0)
         return 0;
-    const std::size_t share = (job.files.size() + workers - 1) / workers;
+    const std::size_t share = (job.files->Count() + workers - 1) / workers;
     const std::size_t lanes = std::min({laneCount, share, batchSize / LaneSlotUnit});
     return lanes >= job.leastLanesWorthARun ? lanes : 0;
 }
@@ -92,10 +92,10 @@ void RunJob(const std::shared_ptr<EngineJob>& job)
     FileSurvey survey;
     std::uint64_t total = 0;
     bool rotational = false;
-    for (const std::string& name : job->files) {
+    for (std::size_t index = 0; index < job->files->Count(); ++index) {
         if (job->Stopping())
             return;
-        const FileFacts facts = survey.LookUp(name);
+        const FileFacts facts = survey.LookUp(std::string(job->files->Name(index)));
         total += facts.size;
         rotational = rotational || (facts.found && facts.rotational) || job->hooks.everyDiskRotational;
     }

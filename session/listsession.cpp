@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -32,7 +33,40 @@ std::string ResolvedPath(std::string_view folder, std::string_view name)
     return path;
 }
 
+// The rows' PathPlaces are kept in blocks of this many.
+constexpr std::size_t PathBlockRows = std::size_t{1} << 14;
+
 } // namespace
+
+// A job's files as the rows hold their paths: the pool's chunks and the
+// blocks of the paths' places, kept for as long as the job's threads read
+// them. A row's path and place never change once it is listed, so the
+// session goes on writing beside them (digests, new rows) while they read.
+class ListSession::JobPaths final : public FileList {
+public:
+    JobPaths(const ListSession& session, std::size_t count, std::shared_ptr<const std::vector<std::uint32_t>> rows)
+        : count_(count), rows_(std::move(rows))
+    {
+        chunks_.reserve(session.pool_.size());
+        for (const PoolChunk& chunk : session.pool_)
+            chunks_.emplace_back(chunk.bytes);
+        blocks_.assign(session.pathBlocks_.begin(), session.pathBlocks_.end());
+    }
+
+    std::size_t Count() const override { return count_; }
+    std::string_view Name(std::size_t index) const override
+    {
+        const std::size_t row = rows_ ? (*rows_)[index] : index;
+        const PathPlace& place = blocks_[row / PathBlockRows][row % PathBlockRows];
+        return {chunks_[place.chunk].get() + place.offset, place.length};
+    }
+
+private:
+    std::vector<std::shared_ptr<const char[]>> chunks_;
+    std::vector<std::shared_ptr<const PathPlace[]>> blocks_;
+    const std::size_t count_;
+    const std::shared_ptr<const std::vector<std::uint32_t>> rows_;
+};
 
 void RowSpan::Include(std::size_t row)
 {
@@ -50,6 +84,7 @@ void ListSession::Clear()
 {
     rows_.clear();
     pool_.clear();
+    pathBlocks_.clear();
     mode_ = ListMode::Digests;
     checkFolder_.clear();
     notUnderstood_ = 0;
@@ -57,32 +92,32 @@ void ListSession::Clear()
     pastedLength_ = 0;
     pasteSwitched_ = false;
     jobsToCome_.clear();
-    jobRows_.clear();
+    jobSize_ = 0;
+    jobRows_.reset();
     digesting_ = false;
 }
 
 ListSession::PoolPlace ListSession::Store(std::size_t size)
 {
     static_assert(sizeof(Row) <= 32, "a row's record stays small beside its bytes");
-    if (pool_.empty() || pool_.back().capacity() - pool_.back().size() < size) {
-        pool_.emplace_back();
-        pool_.back().reserve(std::max(PoolChunkSize, size));
+    if (pool_.empty() || pool_.back().capacity - pool_.back().size < size) {
+        const std::size_t capacity = std::max(PoolChunkSize, size);
+        pool_.push_back({std::make_shared_for_overwrite<char[]>(capacity), 0, capacity});
     }
-    std::vector<char>& chunk = pool_.back();
-    const PoolPlace place{static_cast<std::uint32_t>(pool_.size() - 1), static_cast<std::uint32_t>(chunk.size())};
-    // Within the reserved room: the chunk never moves.
-    chunk.resize(chunk.size() + size);
+    PoolChunk& chunk = pool_.back();
+    const PoolPlace place{static_cast<std::uint32_t>(pool_.size() - 1), static_cast<std::uint32_t>(chunk.size)};
+    chunk.size += size;
     return place;
 }
 
 char* ListSession::At(PoolPlace place)
 {
-    return pool_[place.chunk].data() + place.offset;
+    return pool_[place.chunk].bytes.get() + place.offset;
 }
 
 const char* ListSession::At(PoolPlace place) const
 {
-    return pool_[place.chunk].data() + place.offset;
+    return pool_[place.chunk].bytes.get() + place.offset;
 }
 
 void ListSession::AddRow(std::string_view path, std::string_view name, HashAlgorithmId algorithm,
@@ -108,6 +143,10 @@ void ListSession::AddRow(std::string_view path, std::string_view name, HashAlgor
         std::memcpy(bytes, path.data(), path.size());
     if (row.nameApart)
         std::memcpy(bytes + path.size(), name.data(), name.size());
+    if (rows_.size() % PathBlockRows == 0)
+        pathBlocks_.push_back(std::make_shared_for_overwrite<PathPlace[]>(PathBlockRows));
+    pathBlocks_.back()[rows_.size() % PathBlockRows] = {row.place.chunk, row.place.offset + row.expectedLength,
+                                                        row.pathLength};
     rows_.push_back(row);
 }
 
@@ -231,7 +270,8 @@ void ListSession::SwitchRows(HashAlgorithmId algorithm)
     // of the new one: the plan is dropped with them.
     if (switched) {
         jobsToCome_.clear();
-        jobRows_.clear();
+        jobSize_ = 0;
+        jobRows_.reset();
         digesting_ = false;
     }
 }
@@ -240,7 +280,8 @@ RowSpan ListSession::PlanDigests()
 {
     RowSpan shown;
     jobsToCome_.clear();
-    jobRows_.clear();
+    jobSize_ = 0;
+    jobRows_.reset();
     std::size_t index = 0;
     HashAlgorithmId last = 0; // most rows share their neighbour's algorithm
     for (Row& row : rows_) {
@@ -254,32 +295,42 @@ RowSpan ListSession::PlanDigests()
         last = row.algorithm;
         ++index;
     }
+    planFresh_ = true;
     digesting_ = true;
     return shown;
 }
 
 std::optional<DigestJobOrder> ListSession::NextJob()
 {
-    jobRows_.clear();
+    jobSize_ = 0;
+    jobRows_.reset();
     if (!digesting_ || jobsToCome_.empty()) {
         digesting_ = false;
         jobsToCome_.clear();
         return std::nullopt;
     }
-    // A checksum file mixing algorithms is digested one algorithm after the
-    // other, each file once, with the algorithm its line names.
     DigestJobOrder order;
     order.algorithm = jobsToCome_.front();
     jobsToCome_.erase(jobsToCome_.begin());
-    std::uint32_t index = 0;
-    for (const Row& row : rows_) {
-        if (row.algorithm == order.algorithm && row.state == RowState::Waiting)
-            jobRows_.push_back(index);
-        ++index;
+    // The plan's one job takes every row as it stands, which costs nothing
+    // however many there are. A checksum file mixing algorithms is digested
+    // one algorithm after the other, each file once, with the algorithm its
+    // line names: each job then lists its own rows.
+    const bool everyRow = std::exchange(planFresh_, false) && jobsToCome_.empty();
+    if (everyRow) {
+        jobSize_ = rows_.size();
+    } else {
+        auto rows = std::make_shared<std::vector<std::uint32_t>>();
+        std::uint32_t index = 0;
+        for (const Row& row : rows_) {
+            if (row.algorithm == order.algorithm && row.state == RowState::Waiting)
+                rows->push_back(index);
+            ++index;
+        }
+        jobSize_ = rows->size();
+        jobRows_ = std::move(rows);
     }
-    order.files.reserve(jobRows_.size());
-    for (const std::uint32_t row : jobRows_)
-        order.files.emplace_back(PathOf(rows_[row]));
+    order.files = std::make_shared<JobPaths>(*this, jobSize_, jobRows_);
     return order;
 }
 
@@ -287,9 +338,9 @@ RowSpan ListSession::ApplyResults(std::span<const FileResult> results)
 {
     RowSpan changed;
     for (const FileResult& result : results) {
-        if (result.index >= jobRows_.size())
+        if (result.index >= jobSize_)
             continue;
-        const std::size_t index = jobRows_[result.index];
+        const std::size_t index = jobRows_ ? (*jobRows_)[result.index] : result.index;
         Row& row = rows_[index];
         row.state = RowState::Done;
         row.outcome = static_cast<std::uint8_t>(result.outcome);
@@ -310,7 +361,8 @@ RowSpan ListSession::ApplyResults(std::span<const FileResult> results)
 RowSpan ListSession::Stop()
 {
     jobsToCome_.clear();
-    jobRows_.clear();
+    jobSize_ = 0;
+    jobRows_.reset();
     digesting_ = false;
     RowSpan stopped;
     for (std::size_t index = 0; index < rows_.size(); ++index) {
@@ -453,8 +505,9 @@ ListSummary ListSession::Summary() const
 
 std::size_t ListSession::BytesHeld() const
 {
-    std::size_t bytes = rows_.size() * sizeof(Row) + jobRows_.capacity() * sizeof(std::uint32_t);
-    for (const std::vector<char>& chunk : pool_)
-        bytes += chunk.capacity();
+    std::size_t bytes = rows_.size() * sizeof(Row) + pathBlocks_.size() * PathBlockRows * sizeof(PathPlace) +
+                        (jobRows_ ? jobRows_->capacity() * sizeof(std::uint32_t) : 0);
+    for (const PoolChunk& chunk : pool_)
+        bytes += chunk.capacity;
     return bytes;
 }

@@ -27,12 +27,14 @@
 
 #include "engine/checksumreader.h"
 #include "engine/filegathering.h"
+#include "engine/filelist.h"
 #include "engine/hashengine.h"
 #include "hash/hash.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -97,10 +99,12 @@ struct RowSpan {
 };
 
 // One engine job of the plan: the files to digest, in the order whose
-// positions the engine's FileResult::index gives.
+// positions the engine's FileResult::index gives. The list lends the rows'
+// own path bytes, which it keeps while anyone holds it, the list cleared
+// meanwhile or not: starting a job copies no path.
 struct DigestJobOrder {
     HashAlgorithmId algorithm = 0;
-    std::vector<std::string> files;
+    std::shared_ptr<const FileList> files;
 };
 
 // How the reading of a checksum file left the list.
@@ -230,7 +234,8 @@ public:
     std::size_t NotUnderstood() const { return notUnderstood_; }
     // Whether the pasted digest switched the algorithm (mode Pasted).
     bool PasteSwitched() const { return pasteSwitched_; }
-    // The memory the rows take: their records, the pool of their bytes and the plan.
+    // The memory the rows take: their records, the pool of their bytes, where
+    // their paths lie and the plan.
     std::size_t BytesHeld() const;
 
 private:
@@ -239,6 +244,19 @@ private:
         std::uint32_t chunk = 0;
         std::uint32_t offset = 0;
     };
+    // A chunk of the pool: shared, so a job's list keeps the paths it lends.
+    struct PoolChunk {
+        std::shared_ptr<char[]> bytes;
+        std::size_t size = 0;
+        std::size_t capacity = 0;
+    };
+    // Where a row's path lies in the pool.
+    struct PathPlace {
+        std::uint32_t chunk = 0;
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+    };
+    class JobPaths;
 
     void AddRow(std::string_view path, std::string_view name, HashAlgorithmId algorithm,
                 std::span<const std::uint8_t> expected);
@@ -273,7 +291,11 @@ private:
     std::deque<Row> rows_;
     // The bytes of the rows in chunks that never move, so a million rows
     // grow without copying what is stored.
-    std::vector<std::vector<char>> pool_;
+    std::vector<PoolChunk> pool_;
+    // Each row's PathPlace, in blocks that never move and are shared like
+    // the pool's chunks: a job's list reads its paths from them, so the rows
+    // need not be gone through to start it.
+    std::vector<std::shared_ptr<PathPlace[]>> pathBlocks_;
     ListMode mode_ = ListMode::Digests;
     HashAlgorithmId algorithm_ = MD5AlgorithmId;
     std::string checkFolder_; // the checksum file's folder, with its separator
@@ -282,8 +304,12 @@ private:
     DigestBuffer pasted_{};
     std::size_t pastedLength_ = 0;
     bool pasteSwitched_ = false;
-    // The plan: the algorithms still to run, and the rows of the current job.
+    // The plan: the algorithms still to run, whether none has run yet, and
+    // the current job: its size (0: none) and its rows by the engine's
+    // index (null: every row, in order, the usual job of one algorithm).
     std::vector<HashAlgorithmId> jobsToCome_;
-    std::vector<std::uint32_t> jobRows_;
+    bool planFresh_ = false;
+    std::size_t jobSize_ = 0;
+    std::shared_ptr<const std::vector<std::uint32_t>> jobRows_;
     bool digesting_ = false;
 };

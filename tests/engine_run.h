@@ -18,8 +18,10 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What "does it end" allows: far beyond what any of these jobs needs, so only
@@ -112,16 +114,22 @@ struct JobRecord {
 
 // Runs one job of `files` with `algorithm` under the hooks in force to its
 // end and gives its results by index; false when it did not end in time.
-inline bool RunToEnd(const std::vector<std::string>& files, HashAlgorithmId algorithm,
+inline bool RunToEnd(std::shared_ptr<const FileList> files, HashAlgorithmId algorithm,
                      std::map<std::size_t, FileResult>& results)
 {
     JobRecord record;
     HashEngine engine;
-    engine.Start(files, algorithm, record.Ready(engine));
+    engine.Start(std::move(files), algorithm, record.Ready(engine));
     if (!record.WaitForFinish())
         return false;
     results = record.ByIndex();
     return true;
+}
+
+inline bool RunToEnd(const std::vector<std::string>& files, HashAlgorithmId algorithm,
+                     std::map<std::size_t, FileResult>& results)
+{
+    return RunToEnd(FileListOf(files), algorithm, results);
 }
 
 // Upper-case hexadecimal text of a result's digest, as FileMD5 and md5sum.h give it.

@@ -68,7 +68,7 @@ TEST_F(HashEngineTest, Md5DigestsEqualMd5sumAndFileMD5AtTheirIndexes)
 
     JobRecord record;
     HashEngine engine;
-    engine.Start(files, MD5AlgorithmId, record.Ready(engine));
+    engine.Start(FileListOf(files), MD5AlgorithmId, record.Ready(engine));
     ASSERT_TRUE(record.WaitForFinish());
     const auto results = record.ByIndex();
     ASSERT_EQ(results.size(), files.size());
@@ -227,7 +227,7 @@ TEST_F(HashEngineTest, AlgorithmWithoutDescriptorMakesEveryFileUnreadable)
     for (const HashAlgorithmId id : {HashAlgorithmId{0}, HashAlgorithmId{2}, HashAlgorithmId{8}, HashAlgorithmId{200}}) {
         JobRecord record;
         HashEngine engine;
-        engine.Start({file, file}, id, record.Ready(engine));
+        engine.Start(FileListOf({file, file}), id, record.Ready(engine));
         ASSERT_TRUE(record.WaitForFinish()) << int(id);
         const auto results = record.ByIndex();
         ASSERT_EQ(results.size(), 2u);
@@ -242,7 +242,7 @@ TEST_F(HashEngineTest, EmptyListFinishesWithZeroFigures)
 {
     JobRecord record;
     HashEngine engine;
-    engine.Start({}, MD5AlgorithmId, record.Ready(engine));
+    engine.Start(FileListOf({}), MD5AlgorithmId, record.Ready(engine));
     ASSERT_TRUE(record.WaitForFinish());
     const std::lock_guard guard(record.lock);
     EXPECT_TRUE(record.results.empty());
@@ -265,7 +265,7 @@ TEST_F(HashEngineTest, FinalProgressHoldsTheJobsFigures)
     files.push_back(Utf8(dir_ / "missing"));
     JobRecord record;
     HashEngine engine;
-    engine.Start(files, SHA256AlgorithmId, record.Ready(engine));
+    engine.Start(FileListOf(files), SHA256AlgorithmId, record.Ready(engine));
     ASSERT_TRUE(record.WaitForFinish());
     const std::lock_guard guard(record.lock);
     ASSERT_FALSE(record.progress.empty());
@@ -365,7 +365,7 @@ TEST_F(HashEngineTest, NoCallbackRunsOnceStopOrTheDestructorHasReturned)
         HoldReadFrom(c.holdFrom);
         JobRecord record;
         auto engine = std::make_unique<HashEngine>();
-        engine->Start(c.files, MD5AlgorithmId, record.Ready(*engine));
+        engine->Start(FileListOf(c.files), MD5AlgorithmId, record.Ready(*engine));
         if (c.holdFrom > 0) {
             ASSERT_TRUE(WaitUntilHeld());
         }
@@ -404,7 +404,7 @@ TEST_F(HashEngineTest, NoCallbackRunsOnceStopOrTheDestructorHasReturned)
         if (c.ending == Ending::Restart) {
             SetEngineHooks(EngineHooks{});
             JobRecord again;
-            engine->Start(c.files, MD5AlgorithmId, again.Ready(*engine));
+            engine->Start(FileListOf(c.files), MD5AlgorithmId, again.Ready(*engine));
             ASSERT_TRUE(again.WaitForFinish());
             const auto results = again.ByIndex();
             ASSERT_EQ(results.size(), c.files.size());
@@ -422,10 +422,10 @@ TEST_F(HashEngineTest, StartWhileRunningReplacesTheJob)
     HoldReadFrom(MiB);
     JobRecord old;
     HashEngine engine;
-    engine.Start(first, MD5AlgorithmId, old.Ready(engine));
+    engine.Start(FileListOf(first), MD5AlgorithmId, old.Ready(engine));
     ASSERT_TRUE(WaitUntilHeld());
     JobRecord next;
-    engine.Start(second, MD5AlgorithmId, next.Ready(engine));
+    engine.Start(FileListOf(second), MD5AlgorithmId, next.Ready(engine));
     old.stopReturned = true;
     g_release = true;
     EXPECT_TRUE(engine.Running() || next.finished > 0);

@@ -68,7 +68,7 @@ TEST_F(HashEnginePosixTest, FileWithoutReadPermissionIsUnreadable)
     const auto run = [&] {
         JobRecord record;
         HashEngine engine;
-        engine.Start({locked, open}, MD5AlgorithmId, record.Ready(engine));
+        engine.Start(FileListOf({locked, open}), MD5AlgorithmId, record.Ready(engine));
         if (!record.WaitForFinish())
             return 3;
         const auto results = record.ByIndex();
@@ -104,7 +104,7 @@ TEST_F(HashEnginePosixTest, EndlessKernelFileIsReadUntilStopped)
     constexpr std::uint64_t WellPastItsSize = 64u << 20;
     JobRecord record;
     auto engine = std::make_unique<HashEngine>();
-    engine->Start({pagemap}, MD5AlgorithmId, record.Ready(*engine));
+    engine->Start(FileListOf({pagemap}), MD5AlgorithmId, record.Ready(*engine));
     ASSERT_TRUE(record.WaitFor([](const JobRecord& r) {
         return !r.progress.empty() && r.progress.back().bytesDone > WellPastItsSize;
     }));

@@ -27,6 +27,14 @@ ChecksumReadEnd Complete()
     return end;
 }
 
+std::vector<std::string> NamesOf(const FileList& files)
+{
+    std::vector<std::string> names;
+    for (std::size_t index = 0; index < files.Count(); ++index)
+        names.emplace_back(files.Name(index));
+    return names;
+}
+
 std::vector<std::string> Names(const ListSession& session)
 {
     std::vector<std::string> names;
@@ -63,7 +71,7 @@ TEST(ListSession, OneJobDigestsTheRowsAndResultsLandByIndexInAnyOrder)
     const std::optional<DigestJobOrder> job = session.NextJob();
     ASSERT_TRUE(job);
     EXPECT_EQ(job->algorithm, MD5AlgorithmId);
-    EXPECT_EQ(job->files, (std::vector<std::string>{"/d/a", "/d/b", "/d/c"}));
+    EXPECT_EQ(NamesOf(*job->files), (std::vector<std::string>{"/d/a", "/d/b", "/d/c"}));
 
     const FileResult results[] = {Result(2, FileOutcome::Digested, 16, 0xC2), Result(0, FileOutcome::Missing, 0, 0),
                                   Result(7, FileOutcome::Digested, 16, 0x77)}; // of no row: passed over
@@ -127,7 +135,7 @@ TEST(ListSession, DigestingAgainStartsEveryRowOverAndSaysWhichShowedAResult)
     }
     const std::optional<DigestJobOrder> job = session.NextJob();
     ASSERT_TRUE(job);
-    EXPECT_EQ(job->files.size(), 4u);
+    EXPECT_EQ(job->files->Count(), 4u);
 }
 
 TEST(ListSession, AChecksumFileIsListedRelativeToItsFolderAndDigestedOneAlgorithmAfterTheOther)
@@ -150,14 +158,14 @@ TEST(ListSession, AChecksumFileIsListedRelativeToItsFolderAndDigestedOneAlgorith
     std::optional<DigestJobOrder> job = session.NextJob();
     ASSERT_TRUE(job);
     EXPECT_EQ(job->algorithm, SHA256AlgorithmId);
-    EXPECT_EQ(job->files, (std::vector<std::string>{"/srv/spiegel/a.iso", "/srv/spiegel/unter/c.iso"}));
+    EXPECT_EQ(NamesOf(*job->files), (std::vector<std::string>{"/srv/spiegel/a.iso", "/srv/spiegel/unter/c.iso"}));
     const FileResult sha[] = {Result(1, FileOutcome::Digested, 32, 3), Result(0, FileOutcome::Digested, 32, 9)};
     EXPECT_EQ(session.ApplyResults(sha), (RowSpan{0, 3}));
 
     job = session.NextJob();
     ASSERT_TRUE(job);
     EXPECT_EQ(job->algorithm, MD5AlgorithmId);
-    EXPECT_EQ(job->files, (std::vector<std::string>{"/abs/b.iso"}));
+    EXPECT_EQ(NamesOf(*job->files), (std::vector<std::string>{"/abs/b.iso"}));
     // Index 1 of the SHA-256 job, come late, would land on the wrong row.
     const FileResult md5[] = {Result(0, FileOutcome::Digested, 16, 2), Result(1, FileOutcome::Digested, 32, 7)};
     EXPECT_EQ(session.ApplyResults(md5), (RowSpan{1, 1}));
@@ -383,7 +391,7 @@ TEST(ListSession, ChoosingAnotherAlgorithmAfterACheckDigestsEveryRowAnewWithIt)
     const std::optional<DigestJobOrder> job = session.NextJob();
     ASSERT_TRUE(job);
     EXPECT_EQ(job->algorithm, SHA1AlgorithmId);
-    EXPECT_EQ(job->files.size(), 2u);
+    EXPECT_EQ(job->files->Count(), 2u);
     EXPECT_FALSE(session.NextJob());
 }
 
@@ -483,12 +491,91 @@ TEST(ListSession, RowsOfTheSameNameAreShownByTheShortestPathPartThatTellsThemApa
     }
 }
 
+TEST(ListSession, EveryNameSharedAmongThousandsOfRowsIsToldApart)
+{
+    // Three dropped folders of the same 3,000 names, between names of their own.
+    ListSession session;
+    std::vector<GatheredFile> files;
+    std::vector<std::string> shown;
+    for (const std::string folder : {"eins", "zwei", "drei"}) {
+        for (int i = 0; i < 3000; ++i) {
+            const std::string name = std::to_string(i) + ".txt";
+            files.push_back({"/u/" + folder + "/" + name, name});
+            shown.push_back(folder + "/" + name);
+            files.push_back({"/u/" + folder + "/" + folder + std::to_string(i), folder + std::to_string(i)});
+            shown.push_back(folder + std::to_string(i));
+        }
+    }
+    session.AddFiles(files);
+    EXPECT_EQ(session.ListingDone(), (RowSpan{0, files.size() - 1}));
+    EXPECT_EQ(Names(session), shown);
+}
+
 TEST(ListSession, ListingDoneSaysWhichRowsItRenamed)
 {
     ListSession session;
     session.AddFiles({{"/p/1/a", "a"}, {"/p/b", "b"}, {"/p/c", "c"}, {"/p/2/a", "a"}, {"/p/e", "e"}});
     EXPECT_EQ(session.ListingDone(), (RowSpan{0, 4}));
     EXPECT_TRUE(session.ListingDone().Empty()); // told apart already
+}
+
+TEST(ListSession, AJobsFilesStayNamedWhileTheListChangesAndAfterItIsGone)
+{
+    // A stopped job's thread may still be in a read when the list is
+    // emptied and filled anew: the names it was lent must not change.
+    ListSession session;
+    std::vector<GatheredFile> files;
+    for (int i = 0; i < 40000; ++i) // more rows than a block of their places holds
+        files.push_back({"/alt/" + std::to_string(i), std::to_string(i)});
+    session.AddFiles(files);
+    session.PlanDigests();
+    const std::optional<DigestJobOrder> job = session.NextJob();
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->files->Count(), files.size());
+
+    session.ApplyResults(std::vector<FileResult>{Result(39999, FileOutcome::Digested, 16, 0xAB)});
+    session.AddFiles({{"/dazu", "dazu"}});
+    session.Clear();
+    std::vector<GatheredFile> others;
+    for (int i = 0; i < 40000; ++i)
+        others.push_back({"/neu/" + std::to_string(i), std::to_string(i)});
+    session.AddFiles(others);
+
+    EXPECT_EQ(job->files->Count(), files.size());
+    for (std::size_t i = 0; i < files.size(); ++i)
+        ASSERT_EQ(job->files->Name(i), files[i].path) << i;
+}
+
+TEST(ListSession, AJobReadsItsPathsWhileTheListIsWrittenBesideThem)
+{
+    // The engine's threads read the rows' paths while the window's thread
+    // lists more rows and takes results into the same blocks.
+    constexpr std::size_t Files = 3000;
+    ListSession session;
+    std::vector<GatheredFile> files;
+    for (std::size_t i = 0; i < Files; ++i)
+        files.push_back({"/gibt/es/nicht/" + std::to_string(i), std::to_string(i)});
+    session.AddFiles(files);
+    session.PlanDigests();
+    const std::optional<DigestJobOrder> job = session.NextJob();
+    ASSERT_TRUE(job);
+    JobRecord record;
+    HashEngine engine;
+    engine.Start(job->files, job->algorithm, record.Ready(engine));
+    std::size_t applied = 0;
+    std::size_t added = 0;
+    ASSERT_TRUE(record.WaitFor([&](const JobRecord& r) {
+        session.ApplyResults(std::span(r.results).subspan(applied));
+        applied = r.results.size();
+        session.AddFiles({{"/dazu/" + std::to_string(added), "dazu"}});
+        ++added;
+        return r.finished > 0;
+    }));
+    const auto results = record.ByIndex();
+    ASSERT_EQ(results.size(), Files);
+    for (const auto& [index, result] : results)
+        EXPECT_EQ(result.outcome, FileOutcome::Missing) << index;
+    EXPECT_EQ(job->files->Name(Files - 1), files.back().path);
 }
 
 TEST(ListSession, AMillionCheckedRowsStayCompact)
