@@ -105,19 +105,23 @@ struct Schedule {
     }
 };
 
-// The next pair's schedule beside the rounds: groups 4 to 9 beside the first
-// block's rounds, 10 to 15 beside the second's.
-template <int First>
-struct Beside {
-    Schedule& schedule;
-
-    template <int RoundGroup>
-    AVX2_INLINE void After()
-    {
-        if constexpr (RoundGroup % 2 == 1 && RoundGroup / 2 < 6)
-            schedule.Group(First + RoundGroup / 2);
+// One block's rounds from its W + K in the pair's words at wk, with groups
+// First to First + 5 of the next pair's schedule beside its first six
+// passes. The passes stay a loop: unrolled, the two blocks' rounds and the
+// schedule come to some 15 KB of code, more than the processor's cache of
+// decoded instructions holds, and the rounds then wait on decoding.
+AVX2_INLINE void BlockRounds(std::uint32_t* state, const std::uint32_t* wk, Schedule& schedule, int first)
+{
+    SHA256Variables v = SHA256LoadVariables(state);
+#pragma GCC unroll 1
+    for (int pass = 0; pass < 6; ++pass) {
+        SHA256RoundPass<8>(v, wk + 16 * pass);
+        schedule.Group(first + pass);
     }
-};
+    SHA256RoundPass<8>(v, wk + 96);
+    SHA256RoundPass<8>(v, wk + 112);
+    SHA256AddVariables(state, v);
+}
 
 } // namespace
 
@@ -141,16 +145,9 @@ AVX2 void SHA256BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, s
         const std::uint32_t* current = wk[pair % 2];
         schedule.Start(next, nextSecond, wk[(pair + 1) % 2]);
 
-        Beside<4> first{schedule};
-        SHA256Variables v = SHA256LoadVariables(state);
-        SHA256RoundPasses<8, 0>(v, current, first);
-        SHA256AddVariables(state, v);
-        if (i + 1 < count) {
-            Beside<10> second{schedule};
-            v = SHA256LoadVariables(state);
-            SHA256RoundPasses<8, 0>(v, current + 4, second);
-            SHA256AddVariables(state, v);
-        }
+        BlockRounds(state, current, schedule, 4);
+        if (i + 1 < count)
+            BlockRounds(state, current + 4, schedule, 10);
     }
 
     std::memcpy(context.State, state, sizeof state);

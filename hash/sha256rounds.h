@@ -88,24 +88,46 @@ SHA256_ROUNDS_INLINE void SHA256VectorRound(std::uint32_t a, std::uint32_t b, st
     bc = ab;
 }
 
-// Rounds 4g to 4g + 3 for g = 2p and 2p + 1, then on to pass p + 1; each
-// variable is back in its role after a pass. Group g's four W + K words lie
-// at wk + Stride * g. After each group, between.template After<g>() runs the
-// vector work the caller puts beside the rounds (the next block's schedule).
+// Four rounds from the W + K words at w: the first four of a pass (Half 0),
+// with each variable in its own role on entry, or the second four (Half 1),
+// after which each is back in its role.
+template <int Half>
+SHA256_ROUNDS_INLINE void SHA256FourRounds(SHA256Variables& v, const std::uint32_t* w)
+{
+    if constexpr (Half == 0) {
+        SHA256VectorRound(v.a, v.b, v.d, v.e, v.f, v.g, v.h, w[0], v.bc);
+        SHA256VectorRound(v.h, v.a, v.c, v.d, v.e, v.f, v.g, w[1], v.bc);
+        SHA256VectorRound(v.g, v.h, v.b, v.c, v.d, v.e, v.f, w[2], v.bc);
+        SHA256VectorRound(v.f, v.g, v.a, v.b, v.c, v.d, v.e, w[3], v.bc);
+    } else {
+        SHA256VectorRound(v.e, v.f, v.h, v.a, v.b, v.c, v.d, w[0], v.bc);
+        SHA256VectorRound(v.d, v.e, v.g, v.h, v.a, v.b, v.c, w[1], v.bc);
+        SHA256VectorRound(v.c, v.d, v.f, v.g, v.h, v.a, v.b, w[2], v.bc);
+        SHA256VectorRound(v.b, v.c, v.e, v.f, v.g, v.h, v.a, w[3], v.bc);
+    }
+}
+
+// Eight rounds, groups g and g + 1, whose four W + K words each lie at w and
+// w + Stride; each variable is back in its role afterwards.
+template <int Stride>
+SHA256_ROUNDS_INLINE void SHA256RoundPass(SHA256Variables& v, const std::uint32_t* w)
+{
+    SHA256FourRounds<0>(v, w);
+    SHA256FourRounds<1>(v, w + Stride);
+}
+
+// Rounds 4g to 4g + 3 for g = 2p and 2p + 1, then on to pass p + 1. Group g's
+// four W + K words lie at wk + Stride * g. After each group,
+// between.template After<g>() runs the vector work the caller puts beside the
+// rounds (the next block's schedule).
 template <int Stride, int Pass, class Between>
 SHA256_ROUNDS_INLINE void SHA256RoundPasses(SHA256Variables& v, const std::uint32_t* wk, Between& between)
 {
     if constexpr (Pass < 8) {
         const std::uint32_t* w = wk + Stride * 2 * Pass;
-        SHA256VectorRound(v.a, v.b, v.d, v.e, v.f, v.g, v.h, w[0], v.bc);
-        SHA256VectorRound(v.h, v.a, v.c, v.d, v.e, v.f, v.g, w[1], v.bc);
-        SHA256VectorRound(v.g, v.h, v.b, v.c, v.d, v.e, v.f, w[2], v.bc);
-        SHA256VectorRound(v.f, v.g, v.a, v.b, v.c, v.d, v.e, w[3], v.bc);
+        SHA256FourRounds<0>(v, w);
         between.template After<2 * Pass>();
-        SHA256VectorRound(v.e, v.f, v.h, v.a, v.b, v.c, v.d, w[Stride + 0], v.bc);
-        SHA256VectorRound(v.d, v.e, v.g, v.h, v.a, v.b, v.c, w[Stride + 1], v.bc);
-        SHA256VectorRound(v.c, v.d, v.f, v.g, v.h, v.a, v.b, w[Stride + 2], v.bc);
-        SHA256VectorRound(v.b, v.c, v.e, v.f, v.g, v.h, v.a, w[Stride + 3], v.bc);
+        SHA256FourRounds<1>(v, w + Stride);
         between.template After<2 * Pass + 1>();
         SHA256RoundPasses<Stride, Pass + 1>(v, wk, between);
     }
