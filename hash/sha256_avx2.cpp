@@ -106,7 +106,7 @@ struct Schedule {
 };
 
 // One block's rounds from its W + K in the pair's words at wk, with groups
-// First to First + 5 of the next pair's schedule beside its first six
+// first to first + 5 of the next pair's schedule beside its first six
 // passes. The passes stay a loop: unrolled, the two blocks' rounds and the
 // schedule come to some 15 KB of code, more than the processor's cache of
 // decoded instructions holds, and the rounds then wait on decoding.
