@@ -83,16 +83,32 @@ struct Schedule {
     // W[t-16].
     AVX2_INLINE void Group(int group)
     {
-        const __m256i from15 = _mm256_alignr_epi8(x[1], x[0], 4);
-        const __m256i from7 = _mm256_alignr_epi8(x[3], x[2], 4);
-        __m256i words = _mm256_add_epi32(_mm256_add_epi32(x[0], from7), SmallSigma0(from15));
-        words = _mm256_add_epi32(words, SmallSigma1Pair<false>(x[3]));
-        words = _mm256_add_epi32(words, SmallSigma1Pair<true>(words));
-        x[0] = x[1];
-        x[1] = x[2];
-        x[2] = x[3];
-        x[3] = words;
-        StoreWithConstants(wk, words, group);
+        __m256i words;
+        Step<0>(words, group);
+        Step<1>(words, group);
+        Step<2>(words, group);
+        Step<3>(words, group);
+    }
+
+    // The same in four steps, `words` carrying the sum from one to the next.
+    template <int S>
+    AVX2_INLINE void Step(__m256i& words, int group)
+    {
+        if constexpr (S == 0) {
+            const __m256i from15 = _mm256_alignr_epi8(x[1], x[0], 4);
+            const __m256i from7 = _mm256_alignr_epi8(x[3], x[2], 4);
+            words = _mm256_add_epi32(_mm256_add_epi32(x[0], from7), SmallSigma0(from15));
+        } else if constexpr (S == 1) {
+            words = _mm256_add_epi32(words, SmallSigma1Pair<false>(x[3]));
+        } else if constexpr (S == 2) {
+            words = _mm256_add_epi32(words, SmallSigma1Pair<true>(words));
+        } else {
+            x[0] = x[1];
+            x[1] = x[2];
+            x[2] = x[3];
+            x[3] = words;
+            StoreWithConstants(wk, words, group);
+        }
     }
 
     AVX2_INLINE void Start(const std::uint8_t* first, const std::uint8_t* second, std::uint32_t* into)
@@ -102,6 +118,30 @@ struct Schedule {
             x[g] = LoadWords(first + 16 * g, second + 16 * g);
             StoreWithConstants(wk, x[g], g);
         }
+    }
+};
+
+// One group of the next pair's schedule beside a pass of rounds, a step
+// after every second round. Put there, the vector instructions reach the
+// processor spread among the scalar ones; gathered in one place they hold
+// up the rounds that come in with them (measured about 1 % slower).
+struct Beside {
+    Schedule& schedule;
+    int group;
+    __m256i words;
+
+    template <int Quarter>
+    AVX2_INLINE void AfterQuarter()
+    {
+        schedule.Step<Quarter>(words, group);
+    }
+};
+
+// The rounds of the last two passes, which have no group beside them.
+struct Alone {
+    template <int Quarter>
+    AVX2_INLINE void AfterQuarter()
+    {
     }
 };
 
@@ -115,11 +155,12 @@ AVX2_INLINE void BlockRounds(std::uint32_t* state, const std::uint32_t* wk, Sche
     SHA256Variables v = SHA256LoadVariables(state);
 #pragma GCC unroll 1
     for (int pass = 0; pass < 6; ++pass) {
-        SHA256RoundPass<8>(v, wk + 16 * pass);
-        schedule.Group(first + pass);
+        Beside beside{schedule, first + pass, {}};
+        SHA256RoundPass<8>(v, wk + 16 * pass, beside);
     }
-    SHA256RoundPass<8>(v, wk + 96);
-    SHA256RoundPass<8>(v, wk + 112);
+    Alone alone;
+    SHA256RoundPass<8>(v, wk + 96, alone);
+    SHA256RoundPass<8>(v, wk + 112, alone);
     SHA256AddVariables(state, v);
 }
 
