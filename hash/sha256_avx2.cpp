@@ -137,7 +137,7 @@ struct Beside {
     }
 };
 
-// The rounds of the last two passes, which have no group beside them.
+// The rounds of the passes that have no group beside them.
 struct Alone {
     template <int Quarter>
     AVX2_INLINE void AfterQuarter()
@@ -146,21 +146,27 @@ struct Alone {
 };
 
 // One block's rounds from its W + K in the pair's words at wk, with groups
-// first to first + 5 of the next pair's schedule beside its first six
-// passes. The passes stay a loop: unrolled, the two blocks' rounds and the
-// schedule come to some 15 KB of code, more than the processor's cache of
-// decoded instructions holds, and the rounds then wait on decoding.
+// first to first + 5 of the next pair's schedule beside them: in each half
+// of the block a group beside each of the first three passes and none beside
+// the fourth, which spreads the vector work over the block (measured about
+// 0.7 % faster than six groups beside the first six passes). The passes stay
+// a loop: unrolled, the two blocks' rounds and the schedule come to some
+// 15 KB of code, more than the processor's cache of decoded instructions
+// holds, and the rounds then wait on decoding.
 AVX2_INLINE void BlockRounds(std::uint32_t* state, const std::uint32_t* wk, Schedule& schedule, int first)
 {
     SHA256Variables v = SHA256LoadVariables(state);
-#pragma GCC unroll 1
-    for (int pass = 0; pass < 6; ++pass) {
-        Beside beside{schedule, first + pass, {}};
-        SHA256RoundPass<8>(v, wk + 16 * pass, beside);
-    }
     Alone alone;
-    SHA256RoundPass<8>(v, wk + 96, alone);
-    SHA256RoundPass<8>(v, wk + 112, alone);
+#pragma GCC unroll 1
+    for (int half = 0; half < 2; ++half) {
+        const std::uint32_t* w = wk + 64 * half;
+#pragma GCC unroll 1
+        for (int pass = 0; pass < 3; ++pass) {
+            Beside beside{schedule, first + 3 * half + pass, {}};
+            SHA256RoundPass<8>(v, w + 16 * pass, beside);
+        }
+        SHA256RoundPass<8>(v, w + 48, alone);
+    }
     SHA256AddVariables(state, v);
 }
 
