@@ -155,25 +155,31 @@ AVX2_INLINE void FourRounds(Variables& v, const std::uint64_t* w)
     }
 }
 
-// The 80 rounds in passes of eight, with groups 2p + 4 and 2p + 5 of the next
-// block's schedule beside pass p. The passes stay a loop: unrolled, the
+// The 80 rounds in passes of eight, with groups 4 to 19 of the next block's
+// schedule beside them: in each half of the block two groups beside each of
+// the first four passes and none beside the fifth, which spreads the vector
+// work over the block (measured about 0.6 % faster than two groups beside
+// each of the first eight passes). The passes stay a loop: unrolled, the
 // rounds and the schedule come to some 12 KB of code, more than the
 // processor's cache of decoded instructions holds, and the rounds then wait
 // on decoding.
 AVX2_INLINE void Rounds(Variables& v, const std::uint64_t* wk, Schedule& schedule, std::uint64_t* nextWk)
 {
 #pragma GCC unroll 1
-    for (int pass = 0; pass < 8; ++pass) {
-        const std::uint64_t* w = wk + 8 * pass;
-        FourRounds<0>(v, w);
-        ScheduleGroup(schedule, nextWk, 2 * pass + 4);
-        FourRounds<1>(v, w + 4);
-        ScheduleGroup(schedule, nextWk, 2 * pass + 5);
+    for (int half = 0; half < 2; ++half) {
+        const std::uint64_t* base = wk + 40 * half;
+#pragma GCC unroll 1
+        for (int pass = 0; pass < 4; ++pass) {
+            const std::uint64_t* w = base + 8 * pass;
+            const int group = 4 + 8 * half + 2 * pass;
+            FourRounds<0>(v, w);
+            ScheduleGroup(schedule, nextWk, group);
+            FourRounds<1>(v, w + 4);
+            ScheduleGroup(schedule, nextWk, group + 1);
+        }
+        FourRounds<0>(v, base + 32);
+        FourRounds<1>(v, base + 36);
     }
-    FourRounds<0>(v, wk + 64);
-    FourRounds<1>(v, wk + 68);
-    FourRounds<0>(v, wk + 72);
-    FourRounds<1>(v, wk + 76);
 }
 
 } // namespace
