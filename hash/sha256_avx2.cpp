@@ -83,16 +83,32 @@ struct Schedule {
     // W[t-16].
     AVX2_INLINE void Group(int group)
     {
-        const __m256i from15 = _mm256_alignr_epi8(x[1], x[0], 4);
-        const __m256i from7 = _mm256_alignr_epi8(x[3], x[2], 4);
-        __m256i words = _mm256_add_epi32(_mm256_add_epi32(x[0], from7), SmallSigma0(from15));
-        words = _mm256_add_epi32(words, SmallSigma1Pair<false>(x[3]));
-        words = _mm256_add_epi32(words, SmallSigma1Pair<true>(words));
-        x[0] = x[1];
-        x[1] = x[2];
-        x[2] = x[3];
-        x[3] = words;
-        StoreWithConstants(wk, words, group);
+        __m256i words;
+        Step<0>(words, group);
+        Step<1>(words, group);
+        Step<2>(words, group);
+        Step<3>(words, group);
+    }
+
+    // The same in four steps, `words` carrying the sum from one to the next.
+    template <int S>
+    AVX2_INLINE void Step(__m256i& words, int group)
+    {
+        if constexpr (S == 0) {
+            const __m256i from15 = _mm256_alignr_epi8(x[1], x[0], 4);
+            const __m256i from7 = _mm256_alignr_epi8(x[3], x[2], 4);
+            words = _mm256_add_epi32(_mm256_add_epi32(x[0], from7), SmallSigma0(from15));
+        } else if constexpr (S == 1) {
+            words = _mm256_add_epi32(words, SmallSigma1Pair<false>(x[3]));
+        } else if constexpr (S == 2) {
+            words = _mm256_add_epi32(words, SmallSigma1Pair<true>(words));
+        } else {
+            x[0] = x[1];
+            x[1] = x[2];
+            x[2] = x[3];
+            x[3] = words;
+            StoreWithConstants(wk, words, group);
+        }
     }
 
     AVX2_INLINE void Start(const std::uint8_t* first, const std::uint8_t* second, std::uint32_t* into)
@@ -105,19 +121,54 @@ struct Schedule {
     }
 };
 
-// The next pair's schedule beside the rounds: groups 4 to 9 beside the first
-// block's rounds, 10 to 15 beside the second's.
-template <int First>
+// One group of the next pair's schedule beside a pass of rounds, a step
+// after every second round. Put there, the vector instructions reach the
+// processor spread among the scalar ones; gathered in one place they hold
+// up the rounds that come in with them (measured about 1 % slower).
 struct Beside {
     Schedule& schedule;
+    int group;
+    __m256i words;
 
-    template <int RoundGroup>
-    AVX2_INLINE void After()
+    template <int Quarter>
+    AVX2_INLINE void AfterQuarter()
     {
-        if constexpr (RoundGroup % 2 == 1 && RoundGroup / 2 < 6)
-            schedule.Group(First + RoundGroup / 2);
+        schedule.Step<Quarter>(words, group);
     }
 };
+
+// The rounds of the passes that have no group beside them.
+struct Alone {
+    template <int Quarter>
+    AVX2_INLINE void AfterQuarter()
+    {
+    }
+};
+
+// One block's rounds from its W + K in the pair's words at wk, with groups
+// first to first + 5 of the next pair's schedule beside them: in each half
+// of the block a group beside each of the first three passes and none beside
+// the fourth, which spreads the vector work over the block (measured about
+// 0.7 % faster than six groups beside the first six passes). The passes stay
+// a loop: unrolled, the two blocks' rounds and the schedule come to some
+// 15 KB of code, more than the processor's cache of decoded instructions
+// holds, and the rounds then wait on decoding.
+AVX2_INLINE void BlockRounds(std::uint32_t* state, const std::uint32_t* wk, Schedule& schedule, int first)
+{
+    SHA256Variables v = SHA256LoadVariables(state);
+    Alone alone;
+#pragma GCC unroll 1
+    for (int half = 0; half < 2; ++half) {
+        const std::uint32_t* w = wk + 64 * half;
+#pragma GCC unroll 1
+        for (int pass = 0; pass < 3; ++pass) {
+            Beside beside{schedule, first + 3 * half + pass, {}};
+            SHA256RoundPass<8>(v, w + 16 * pass, beside);
+        }
+        SHA256RoundPass<8>(v, w + 48, alone);
+    }
+    SHA256AddVariables(state, v);
+}
 
 } // namespace
 
@@ -141,16 +192,9 @@ AVX2 void SHA256BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, s
         const std::uint32_t* current = wk[pair % 2];
         schedule.Start(next, nextSecond, wk[(pair + 1) % 2]);
 
-        Beside<4> first{schedule};
-        SHA256Variables v = SHA256LoadVariables(state);
-        SHA256RoundPasses<8, 0>(v, current, first);
-        SHA256AddVariables(state, v);
-        if (i + 1 < count) {
-            Beside<10> second{schedule};
-            v = SHA256LoadVariables(state);
-            SHA256RoundPasses<8, 0>(v, current + 4, second);
-            SHA256AddVariables(state, v);
-        }
+        BlockRounds(state, current, schedule, 4);
+        if (i + 1 < count)
+            BlockRounds(state, current + 4, schedule, 10);
     }
 
     std::memcpy(context.State, state, sizeof state);

@@ -88,24 +88,58 @@ SHA256_ROUNDS_INLINE void SHA256VectorRound(std::uint32_t a, std::uint32_t b, st
     bc = ab;
 }
 
-// Rounds 4g to 4g + 3 for g = 2p and 2p + 1, then on to pass p + 1; each
-// variable is back in its role after a pass. Group g's four W + K words lie
-// at wk + Stride * g. After each group, between.template After<g>() runs the
-// vector work the caller puts beside the rounds (the next block's schedule).
+// Two rounds of a pass of eight, rounds 2q and 2q + 1 for Quarter q, from
+// the W + K words at w: the first four rounds read w[0] to w[3], the last
+// four the next group's words at w + Stride. Each variable is in its own role
+// before the first quarter and back in it after the last.
+template <int Stride, int Quarter>
+SHA256_ROUNDS_INLINE void SHA256TwoRounds(SHA256Variables& v, const std::uint32_t* w)
+{
+    if constexpr (Quarter == 0) {
+        SHA256VectorRound(v.a, v.b, v.d, v.e, v.f, v.g, v.h, w[0], v.bc);
+        SHA256VectorRound(v.h, v.a, v.c, v.d, v.e, v.f, v.g, w[1], v.bc);
+    } else if constexpr (Quarter == 1) {
+        SHA256VectorRound(v.g, v.h, v.b, v.c, v.d, v.e, v.f, w[2], v.bc);
+        SHA256VectorRound(v.f, v.g, v.a, v.b, v.c, v.d, v.e, w[3], v.bc);
+    } else if constexpr (Quarter == 2) {
+        SHA256VectorRound(v.e, v.f, v.h, v.a, v.b, v.c, v.d, w[Stride + 0], v.bc);
+        SHA256VectorRound(v.d, v.e, v.g, v.h, v.a, v.b, v.c, w[Stride + 1], v.bc);
+    } else {
+        SHA256VectorRound(v.c, v.d, v.f, v.g, v.h, v.a, v.b, w[Stride + 2], v.bc);
+        SHA256VectorRound(v.b, v.c, v.e, v.f, v.g, v.h, v.a, w[Stride + 3], v.bc);
+    }
+}
+
+// The eight rounds of one pass, groups g and g + 1, at w as above. After
+// quarter q, between.template AfterQuarter<q>() runs the vector work the
+// caller puts beside the rounds.
+template <int Stride, class Between>
+SHA256_ROUNDS_INLINE void SHA256RoundPass(SHA256Variables& v, const std::uint32_t* w, Between& between)
+{
+    SHA256TwoRounds<Stride, 0>(v, w);
+    between.template AfterQuarter<0>();
+    SHA256TwoRounds<Stride, 1>(v, w);
+    between.template AfterQuarter<1>();
+    SHA256TwoRounds<Stride, 2>(v, w);
+    between.template AfterQuarter<2>();
+    SHA256TwoRounds<Stride, 3>(v, w);
+    between.template AfterQuarter<3>();
+}
+
+// Rounds 4g to 4g + 3 for g = 2p and 2p + 1, then on to pass p + 1. Group g's
+// four W + K words lie at wk + Stride * g. After each group,
+// between.template After<g>() runs the vector work the caller puts beside the
+// rounds (the next block's schedule).
 template <int Stride, int Pass, class Between>
 SHA256_ROUNDS_INLINE void SHA256RoundPasses(SHA256Variables& v, const std::uint32_t* wk, Between& between)
 {
     if constexpr (Pass < 8) {
         const std::uint32_t* w = wk + Stride * 2 * Pass;
-        SHA256VectorRound(v.a, v.b, v.d, v.e, v.f, v.g, v.h, w[0], v.bc);
-        SHA256VectorRound(v.h, v.a, v.c, v.d, v.e, v.f, v.g, w[1], v.bc);
-        SHA256VectorRound(v.g, v.h, v.b, v.c, v.d, v.e, v.f, w[2], v.bc);
-        SHA256VectorRound(v.f, v.g, v.a, v.b, v.c, v.d, v.e, w[3], v.bc);
+        SHA256TwoRounds<Stride, 0>(v, w);
+        SHA256TwoRounds<Stride, 1>(v, w);
         between.template After<2 * Pass>();
-        SHA256VectorRound(v.e, v.f, v.h, v.a, v.b, v.c, v.d, w[Stride + 0], v.bc);
-        SHA256VectorRound(v.d, v.e, v.g, v.h, v.a, v.b, v.c, w[Stride + 1], v.bc);
-        SHA256VectorRound(v.c, v.d, v.f, v.g, v.h, v.a, v.b, w[Stride + 2], v.bc);
-        SHA256VectorRound(v.b, v.c, v.e, v.f, v.g, v.h, v.a, w[Stride + 3], v.bc);
+        SHA256TwoRounds<Stride, 2>(v, w);
+        SHA256TwoRounds<Stride, 3>(v, w);
         between.template After<2 * Pass + 1>();
         SHA256RoundPasses<Stride, Pass + 1>(v, wk, between);
     }

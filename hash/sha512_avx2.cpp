@@ -136,26 +136,49 @@ struct Variables {
     std::uint64_t bc; // b ^ c of the coming round
 };
 
-// Rounds 8p to 8p + 7, each variable back in its role afterwards, with groups
-// 2p + 4 and 2p + 5 of the next block's schedule beside them.
-template <int Pass>
-AVX2_INLINE void Passes(Variables& v, const std::uint64_t* wk, Schedule& schedule, std::uint64_t* nextWk)
+// Four rounds from the W + K words at w: the first four of a pass (Half 0),
+// with each variable in its own role on entry, or the second four (Half 1),
+// after which each is back in its role.
+template <int Half>
+AVX2_INLINE void FourRounds(Variables& v, const std::uint64_t* w)
 {
-    if constexpr (Pass < 10) {
-        const std::uint64_t* w = wk + 8 * Pass;
+    if constexpr (Half == 0) {
         Round(v.a, v.b, v.c, v.d, v.e, v.f, v.g, v.h, w[0], v.bc);
         Round(v.h, v.a, v.b, v.c, v.d, v.e, v.f, v.g, w[1], v.bc);
         Round(v.g, v.h, v.a, v.b, v.c, v.d, v.e, v.f, w[2], v.bc);
         Round(v.f, v.g, v.h, v.a, v.b, v.c, v.d, v.e, w[3], v.bc);
-        if constexpr (2 * Pass + 4 < 20)
-            ScheduleGroup(schedule, nextWk, 2 * Pass + 4);
-        Round(v.e, v.f, v.g, v.h, v.a, v.b, v.c, v.d, w[4], v.bc);
-        Round(v.d, v.e, v.f, v.g, v.h, v.a, v.b, v.c, w[5], v.bc);
-        Round(v.c, v.d, v.e, v.f, v.g, v.h, v.a, v.b, w[6], v.bc);
-        Round(v.b, v.c, v.d, v.e, v.f, v.g, v.h, v.a, w[7], v.bc);
-        if constexpr (2 * Pass + 5 < 20)
-            ScheduleGroup(schedule, nextWk, 2 * Pass + 5);
-        Passes<Pass + 1>(v, wk, schedule, nextWk);
+    } else {
+        Round(v.e, v.f, v.g, v.h, v.a, v.b, v.c, v.d, w[0], v.bc);
+        Round(v.d, v.e, v.f, v.g, v.h, v.a, v.b, v.c, w[1], v.bc);
+        Round(v.c, v.d, v.e, v.f, v.g, v.h, v.a, v.b, w[2], v.bc);
+        Round(v.b, v.c, v.d, v.e, v.f, v.g, v.h, v.a, w[3], v.bc);
+    }
+}
+
+// The 80 rounds in passes of eight, with groups 4 to 19 of the next block's
+// schedule beside them: in each half of the block two groups beside each of
+// the first four passes and none beside the fifth, which spreads the vector
+// work over the block (measured about 0.6 % faster than two groups beside
+// each of the first eight passes). The passes stay a loop: unrolled, the
+// rounds and the schedule come to some 12 KB of code, more than the
+// processor's cache of decoded instructions holds, and the rounds then wait
+// on decoding.
+AVX2_INLINE void Rounds(Variables& v, const std::uint64_t* wk, Schedule& schedule, std::uint64_t* nextWk)
+{
+#pragma GCC unroll 1
+    for (int half = 0; half < 2; ++half) {
+        const std::uint64_t* base = wk + 40 * half;
+#pragma GCC unroll 1
+        for (int pass = 0; pass < 4; ++pass) {
+            const std::uint64_t* w = base + 8 * pass;
+            const int group = 4 + 8 * half + 2 * pass;
+            FourRounds<0>(v, w);
+            ScheduleGroup(schedule, nextWk, group);
+            FourRounds<1>(v, w + 4);
+            ScheduleGroup(schedule, nextWk, group + 1);
+        }
+        FourRounds<0>(v, base + 32);
+        FourRounds<1>(v, base + 36);
     }
 }
 
@@ -183,7 +206,7 @@ AVX2 void SHA512BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, s
         StartSchedule(next, schedule, nextWk);
 
         Variables v{state[0], state[1], state[2], state[3], state[4], state[5], state[6], state[7], state[1] ^ state[2]};
-        Passes<0>(v, wk[i % 2], schedule, nextWk);
+        Rounds(v, wk[i % 2], schedule, nextWk);
         state[0] += v.a;
         state[1] += v.b;
         state[2] += v.c;
