@@ -93,6 +93,7 @@ extern const BLAKE3LaneFunction BLAKE3LanesAvx2;
 // Keccak-f[1600] on BMI1 and BMI2: may run where ProcessorHasAvx2 and the
 // processor reports BMI1.
 void KeccakPermuteBmi(std::uint64_t lanes[25]);
+void KeccakAbsorbBmi(std::uint64_t lanes[25], const std::uint8_t* blocks, std::size_t count, std::uint32_t rateLanes);
 extern const MD5LaneKernel MD5LanesAvx2;
 extern const SHA256LaneKernel SHA256LanesAvx2;
 void XXH3StripesAvx2(std::uint64_t* accumulators, const std::uint8_t* input, std::size_t stripes,
