@@ -179,14 +179,21 @@ void SHA3Finish(SHA3Context& context, DigestBuffer& digest)
 
 void ChooseSHA3BlockFunction(BlockFunctions choice)
 {
-    // Unrolled, the lanes stay in registers and the steps interleave: faster
-    // on every 64-bit processor, and plain C++, so no processor check.
+    // Unrolled, the steps interleave and every index is fixed: faster on
+    // every 64-bit processor, and plain C++, so no processor check.
     permutation = {KeccakPermutePortable, KeccakAbsorbPortable, "portable"};
     if (choice != BlockFunctions::Portable)
         permutation = {KeccakPermuteUnrolled, KeccakAbsorbUnrolled, "unrolled"};
 #if X86_AVX2_BLOCK_FUNCTION
     if (choice >= BlockFunctions::AVX2 && ProcessorHasAvx2() && __builtin_cpu_supports("bmi"))
         permutation = {KeccakPermuteBmi, KeccakAbsorbBmi, "BMI"};
+#endif
+#if X86_AVX512_LANE_FUNCTION
+    // A round is some 40 vector instructions against some 130 scalar ones
+    // that four integer units share: ahead even at the lower clock AVX-512
+    // may run at, which costs the SHA schedules their lead (blockfunctions.h).
+    if (choice >= BlockFunctions::AVX512 && ProcessorHasAvx512())
+        permutation = {KeccakPermuteAvx512, KeccakAbsorbAvx512, "AVX-512"};
 #endif
 }
 

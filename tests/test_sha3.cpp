@@ -1,4 +1,5 @@
 #include "digest_tool.h"
+#include "function_choice.h"
 #include "hash/blockfunctions.h"
 #include "hash/hashunits.h"
 #include "hash/keccakpermutation.h"
@@ -6,6 +7,8 @@
 #include "hash/x86blocks.h"
 
 #include <array>
+#include <cctype>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -171,20 +174,31 @@ TEST_P(Sha3Test, ExtraBitsAtEveryPositionOfTheRate)
 
 INSTANTIATE_TEST_SUITE_P(BlockFunctions, Sha3Test, ::testing::ValuesIn(EveryBlockFunctionChoice), ChoiceName);
 
-// The faster permutations, each with whether this processor runs it.
+// The faster permutations by the names SHA3BlockFunctionName gives them,
+// each with whether this processor runs it.
 struct Permutation {
     const char* name;
     KeccakRun run;
     KeccakAbsorb absorb;
     bool runsHere;
+    bool available() const { return runsHere; }
 };
+
+// gtest names a failing case by this instead of dumping the record's bytes.
+void PrintTo(const Permutation& permutation, std::ostream* os)
+{
+    *os << permutation.name;
+}
 
 std::vector<Permutation> FasterPermutations()
 {
-    std::vector<Permutation> permutations = {{"Unrolled", KeccakPermuteUnrolled, KeccakAbsorbUnrolled, true}};
+    std::vector<Permutation> permutations = {{"unrolled", KeccakPermuteUnrolled, KeccakAbsorbUnrolled, true}};
 #if X86_AVX2_BLOCK_FUNCTION
     permutations.push_back(
         {"BMI", KeccakPermuteBmi, KeccakAbsorbBmi, ProcessorHasAvx2() && __builtin_cpu_supports("bmi")});
+#endif
+#if X86_AVX512_LANE_FUNCTION
+    permutations.push_back({"AVX-512", KeccakPermuteAvx512, KeccakAbsorbAvx512, ProcessorHasAvx512()});
 #endif
     return permutations;
 }
@@ -239,7 +253,28 @@ TEST_P(KeccakPermutations, AbsorbAsThePortableOneAtEveryRate)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faster, KeccakPermutations, ::testing::ValuesIn(FasterPermutations()),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) {
+        std::string name;
+        for (const char* c = info.param.name; *c != 0; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += *c;
+        return name;
+    });
+
+TEST(KeccakChoice, EachChoiceOfBlockFunctionsTakesTheFastestItAllows)
+{
+    StartHashUnits();
+    ExpectEachChoiceTakesTheFastestItAllows(
+        FasterPermutations(), [](BlockFunctions choice) { ChooseSHA3BlockFunction(choice); }, SHA3BlockFunctionName,
+        {
+            {BlockFunctions::Portable, {"portable"}},
+            {BlockFunctions::SSSE3, {"unrolled"}},
+            {BlockFunctions::AVX2, {"BMI", "unrolled"}},
+            {BlockFunctions::AVX512, {"AVX-512", "BMI", "unrolled"}},
+            {BlockFunctions::Fastest, {"AVX-512", "BMI", "unrolled"}},
+        });
+    StartHashUnits();
+}
 
 class Sha3Tool : public TempFolderTest {};
 
