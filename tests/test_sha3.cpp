@@ -264,8 +264,11 @@ INSTANTIATE_TEST_SUITE_P(Faster, KeccakPermutations, ::testing::ValuesIn(FasterP
 TEST(KeccakChoice, EachChoiceOfBlockFunctionsTakesTheFastestItAllows)
 {
     StartHashUnits();
+    std::vector<Permutation> every = {{"portable", KeccakPermutePortable, KeccakAbsorbPortable, true}};
+    for (const Permutation& permutation : FasterPermutations())
+        every.push_back(permutation);
     ExpectEachChoiceTakesTheFastestItAllows(
-        FasterPermutations(), [](BlockFunctions choice) { ChooseSHA3BlockFunction(choice); }, SHA3BlockFunctionName,
+        every, [](BlockFunctions choice) { ChooseSHA3BlockFunction(choice); }, SHA3BlockFunctionName,
         {
             {BlockFunctions::Portable, {"portable"}},
             {BlockFunctions::SSSE3, {"unrolled"}},
