@@ -19,10 +19,11 @@ namespace {
 // folded into the loads of chi's inputs. The rotation counts and the
 // positions are constants: unrolled, every array index is fixed. theta's
 // column parities c0 to c4 come in from the round before, which sums them
-// as soon as its last row is done, that row straight from registers: every
-// row of a round waits for all five parities, so the time from the last row
-// to them is the time the whole round waits, and a parity loaded back from
-// the lanes just stored waited for the store as well.
+// as soon as its last row is done, its last two rows straight from
+// registers: every row of a round waits for all five parities, so the time
+// from the last rows to them is the time the whole round waits, and a parity
+// loaded back from lanes just stored waits for the stores as well. (Three
+// rows in registers are more than the sixteen registers hold.)
 #define KECCAK_ROUND(a, e, rc)                                                                                       \
     do {                                                                                                             \
         const std::uint64_t d0 = c4 ^ std::rotl(c1, 1);                                                              \
@@ -67,17 +68,22 @@ namespace {
         e[13] = b3 ^ (~b4 & b0);                                                                                     \
         e[14] = b4 ^ (~b0 & b1);                                                                                     \
         KECCAK_LANES_STORED();                                                                                       \
-        /* row 3: (4,0) (0,1) (1,2) (2,3) (3,4) */                                                                   \
+        /* row 3: (4,0) (0,1) (1,2) (2,3) (3,4), kept in registers too */                                            \
         b0 = std::rotl(a[4] ^ d4, 27);                                                                               \
         b1 = std::rotl(a[5] ^ d0, 36);                                                                               \
         b2 = std::rotl(a[11] ^ d1, 10);                                                                              \
         b3 = std::rotl(a[17] ^ d2, 15);                                                                              \
         b4 = std::rotl(a[23] ^ d3, 56);                                                                              \
-        e[15] = b0 ^ (~b1 & b2);                                                                                     \
-        e[16] = b1 ^ (~b2 & b3);                                                                                     \
-        e[17] = b2 ^ (~b3 & b4);                                                                                     \
-        e[18] = b3 ^ (~b4 & b0);                                                                                     \
-        e[19] = b4 ^ (~b0 & b1);                                                                                     \
+        const std::uint64_t q0 = b0 ^ (~b1 & b2);                                                                    \
+        e[15] = q0;                                                                                                  \
+        const std::uint64_t q1 = b1 ^ (~b2 & b3);                                                                    \
+        e[16] = q1;                                                                                                  \
+        const std::uint64_t q2 = b2 ^ (~b3 & b4);                                                                    \
+        e[17] = q2;                                                                                                  \
+        const std::uint64_t q3 = b3 ^ (~b4 & b0);                                                                    \
+        e[18] = q3;                                                                                                  \
+        const std::uint64_t q4 = b4 ^ (~b0 & b1);                                                                    \
+        e[19] = q4;                                                                                                  \
         KECCAK_LANES_STORED();                                                                                       \
         /* row 4: (2,0) (3,1) (4,2) (0,3) (1,4), kept in registers for the next round's parities */                  \
         b0 = std::rotl(a[2] ^ d2, 62);                                                                               \
@@ -95,11 +101,11 @@ namespace {
         e[23] = r3;                                                                                                  \
         const std::uint64_t r4 = b4 ^ (~b0 & b1);                                                                    \
         e[24] = r4;                                                                                                  \
-        c0 = e[0] ^ e[5] ^ e[10] ^ e[15] ^ r0;                                                                       \
-        c1 = e[1] ^ e[6] ^ e[11] ^ e[16] ^ r1;                                                                       \
-        c2 = e[2] ^ e[7] ^ e[12] ^ e[17] ^ r2;                                                                       \
-        c3 = e[3] ^ e[8] ^ e[13] ^ e[18] ^ r3;                                                                       \
-        c4 = e[4] ^ e[9] ^ e[14] ^ e[19] ^ r4;                                                                       \
+        c0 = e[0] ^ e[5] ^ e[10] ^ q0 ^ r0;                                                                          \
+        c1 = e[1] ^ e[6] ^ e[11] ^ q1 ^ r1;                                                                          \
+        c2 = e[2] ^ e[7] ^ e[12] ^ q2 ^ r2;                                                                          \
+        c3 = e[3] ^ e[8] ^ e[13] ^ q3 ^ r3;                                                                          \
+        c4 = e[4] ^ e[9] ^ e[14] ^ q4 ^ r4;                                                                          \
         KECCAK_LANES_STORED();                                                                                       \
     } while (false)
 
