@@ -2,7 +2,7 @@
 // and on the fastest this processor runs (SHA-3 on every permutation it
 // runs):
 // - in one process against OpenSSL's same algorithm on 16 KiB pieces
-//   (SHA3-256, BLAKE2b-512, BLAKE3 has no OpenSSL peer);
+//   (SHA3-256 and SHA3-512, BLAKE2b-512, BLAKE3 has no OpenSSL peer);
 // - on one cached file of 1 GiB against the tools a user would run on it
 //   (b3sum with one thread, b2sum), whole processes alternated with ours
 //   on the same file mapped into memory, wall time on both sides.
@@ -166,6 +166,7 @@ void RegisterBoth(const HashAlgorithm& algorithm, const std::string& what, const
 void RegisterModernCases()
 {
     const HashAlgorithm& sha3 = *HashAlgorithmOfId(SHA3_256AlgorithmId);
+    const HashAlgorithm& sha3Narrow = *HashAlgorithmOfId(SHA3_512AlgorithmId);
     const HashAlgorithm& blake2b = *HashAlgorithmOfId(BLAKE2bAlgorithmId);
     const HashAlgorithm& blake3 = *HashAlgorithmOfId(BLAKE3AlgorithmId);
     // Every permutation this processor runs, so that the AVX-512 one and the
@@ -173,6 +174,12 @@ void RegisterModernCases()
     RegisterChoices(sha3, "16KiB", OpenSSLName(), EveryBlockFunctionChoice,
         [&sha3](benchmark::State& state, BlockFunctions choice) {
             CompareCatalogueOnChunks(state, sha3, choice, EVP_sha3_256());
+        });
+    // The narrowest rate: the most permutations for the bytes, the least
+    // absorbing.
+    RegisterChoices(sha3Narrow, "16KiB", OpenSSLName(), EveryBlockFunctionChoice,
+        [&sha3Narrow](benchmark::State& state, BlockFunctions choice) {
+            CompareCatalogueOnChunks(state, sha3Narrow, choice, EVP_sha3_512());
         });
     RegisterBoth(blake2b, "16KiB", OpenSSLName(), [&blake2b](benchmark::State& state, BlockFunctions choice) {
         CompareCatalogueOnChunks(state, blake2b, choice, EVP_blake2b512());
