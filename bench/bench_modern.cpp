@@ -1,7 +1,8 @@
 // SHA-3, BLAKE2b and BLAKE3 against their peers, on the portable functions
-// and on the fastest this processor runs:
+// and on the fastest this processor runs (SHA-3 on every permutation it
+// runs):
 // - in one process against OpenSSL's same algorithm on 16 KiB pieces
-//   (SHA3-256, BLAKE2b-512, BLAKE3 has no OpenSSL peer);
+//   (SHA3-256 and SHA3-512, BLAKE2b-512, BLAKE3 has no OpenSSL peer);
 // - on one cached file of 1 GiB against the tools a user would run on it
 //   (b3sum with one thread, b2sum), whole processes alternated with ours
 //   on the same file mapped into memory, wall time on both sides.
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -131,14 +133,18 @@ void CompareOnFile(benchmark::State& state, const HashAlgorithm& ours, BlockFunc
     ChooseBlockFunctions(BlockFunctions::Fastest);
 }
 
-void RegisterBoth(const HashAlgorithm& algorithm, const std::string& what, const std::string& peer,
-                  const std::function<void(benchmark::State&, BlockFunctions)>& run)
+// One case for each of `choices` whose function differs from the one before.
+void RegisterChoices(const HashAlgorithm& algorithm, const std::string& what, const std::string& peer,
+                     std::span<const BlockFunctions> choices,
+                     const std::function<void(benchmark::State&, BlockFunctions)>& run)
 {
-    for (BlockFunctions choice : {BlockFunctions::Portable, BlockFunctions::Fastest}) {
+    std::string previous;
+    for (BlockFunctions choice : choices) {
         ChooseBlockFunctions(choice);
         const std::string path = BlockFunctionName(algorithm.Id);
-        if (choice == BlockFunctions::Fastest && path == "portable")
+        if (path == previous)
             continue;
+        previous = path;
         const std::string name = std::string(algorithm.Name) + "_" + what + "/" + path + " vs " + peer;
         benchmark::RegisterBenchmark(name.c_str(), [run, choice](benchmark::State& state) { run(state, choice); })
             ->Iterations(1)
@@ -148,16 +154,33 @@ void RegisterBoth(const HashAlgorithm& algorithm, const std::string& what, const
     ChooseBlockFunctions(BlockFunctions::Fastest);
 }
 
+void RegisterBoth(const HashAlgorithm& algorithm, const std::string& what, const std::string& peer,
+                  const std::function<void(benchmark::State&, BlockFunctions)>& run)
+{
+    static constexpr BlockFunctions both[] = {BlockFunctions::Portable, BlockFunctions::Fastest};
+    RegisterChoices(algorithm, what, peer, both, run);
+}
+
 } // namespace
 
 void RegisterModernCases()
 {
     const HashAlgorithm& sha3 = *HashAlgorithmOfId(SHA3_256AlgorithmId);
+    const HashAlgorithm& sha3Narrow = *HashAlgorithmOfId(SHA3_512AlgorithmId);
     const HashAlgorithm& blake2b = *HashAlgorithmOfId(BLAKE2bAlgorithmId);
     const HashAlgorithm& blake3 = *HashAlgorithmOfId(BLAKE3AlgorithmId);
-    RegisterBoth(sha3, "16KiB", OpenSSLName(), [&sha3](benchmark::State& state, BlockFunctions choice) {
-        CompareCatalogueOnChunks(state, sha3, choice, EVP_sha3_256());
-    });
+    // Every permutation this processor runs, so that the AVX-512 one and the
+    // scalar one on BMI meet the same peer in one run where both run.
+    RegisterChoices(sha3, "16KiB", OpenSSLName(), EveryBlockFunctionChoice,
+        [&sha3](benchmark::State& state, BlockFunctions choice) {
+            CompareCatalogueOnChunks(state, sha3, choice, EVP_sha3_256());
+        });
+    // The narrowest rate: the most permutations for the bytes, the least
+    // absorbing.
+    RegisterChoices(sha3Narrow, "16KiB", OpenSSLName(), EveryBlockFunctionChoice,
+        [&sha3Narrow](benchmark::State& state, BlockFunctions choice) {
+            CompareCatalogueOnChunks(state, sha3Narrow, choice, EVP_sha3_512());
+        });
     RegisterBoth(blake2b, "16KiB", OpenSSLName(), [&blake2b](benchmark::State& state, BlockFunctions choice) {
         CompareCatalogueOnChunks(state, blake2b, choice, EVP_blake2b512());
     });

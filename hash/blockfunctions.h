@@ -10,7 +10,8 @@
 // with AVX-512, such single streams were 15 to 25 % slower than on AVX2.
 // BLAKE2b has one with vector rotations on AVX2 and AVX-512, BLAKE3 runs many
 // chunks side by side in vector lanes (SSE4.1, AVX2, AVX-512), and SHA-3 has
-// an unrolled permutation beside the reference one. MD5 has the portable one
+// an unrolled permutation beside the reference one, built once more for BMI,
+// and one with the state in AVX-512 registers. MD5 has the portable one
 // only: a single MD5 stream is bound by the chain of its steps, which no
 // vector instruction shortens. Many MD5 or SHA-256 streams at once run in the
 // lanes of vector registers instead (md5lanes.h, sha256lanes.h), where

@@ -47,7 +47,7 @@ static_assert(RhoOffsets[1] == 1 && RhoOffsets[24] == 14);
 
 // The permutation in use, set by ChooseSHA3BlockFunction at start-up and the
 // portable one until then.
-KeccakFunction permutation = {KeccakPermutePortable, "portable"};
+KeccakFunction permutation = {KeccakPermutePortable, KeccakAbsorbPortable, "portable"};
 
 void AbsorbByte(SHA3Context& context, std::uint32_t position, std::uint8_t byte)
 {
@@ -85,6 +85,16 @@ void KeccakPermutePortable(std::uint64_t lanes[25])
     }
 }
 
+void KeccakAbsorbPortable(std::uint64_t lanes[25], const std::uint8_t* blocks, std::size_t count,
+                          std::uint32_t rateLanes)
+{
+    for (; count > 0; --count, blocks += 8 * rateLanes) {
+        for (std::uint32_t i = 0; i < rateLanes; ++i)
+            lanes[i] ^= LoadLE64(blocks + 8 * i);
+        KeccakPermutePortable(lanes);
+    }
+}
+
 void KeccakPermute(std::uint64_t lanes[25])
 {
     permutation.run(lanes);
@@ -111,15 +121,11 @@ void SHA3Add(SHA3Context& context, const void* data, std::size_t length)
             context.Position = 0;
         }
     }
-    if (context.Position == 0) {
-        const KeccakRun run = permutation.run;
-        while (length >= rate) {
-            for (std::uint32_t i = 0; i < rate / 8; ++i)
-                context.Lanes[i] ^= LoadLE64(bytes + 8 * i);
-            run(context.Lanes);
-            bytes += rate;
-            length -= rate;
-        }
+    if (context.Position == 0 && length >= rate) {
+        const std::size_t blocks = length / rate;
+        permutation.absorb(context.Lanes, bytes, blocks, rate / 8);
+        bytes += blocks * rate;
+        length -= blocks * rate;
     }
     while (length >= 8) {
         context.Lanes[context.Position / 8] ^= LoadLE64(bytes);
@@ -173,14 +179,21 @@ void SHA3Finish(SHA3Context& context, DigestBuffer& digest)
 
 void ChooseSHA3BlockFunction(BlockFunctions choice)
 {
-    // Unrolled, the lanes stay in registers and the steps interleave: faster
-    // on every 64-bit processor, and plain C++, so no processor check.
-    permutation = {KeccakPermutePortable, "portable"};
+    // Unrolled, the steps interleave and every index is fixed: faster on
+    // every 64-bit processor, and plain C++, so no processor check.
+    permutation = {KeccakPermutePortable, KeccakAbsorbPortable, "portable"};
     if (choice != BlockFunctions::Portable)
-        permutation = {KeccakPermuteUnrolled, "unrolled"};
+        permutation = {KeccakPermuteUnrolled, KeccakAbsorbUnrolled, "unrolled"};
 #if X86_AVX2_BLOCK_FUNCTION
     if (choice >= BlockFunctions::AVX2 && ProcessorHasAvx2() && __builtin_cpu_supports("bmi"))
-        permutation = {KeccakPermuteBmi, "BMI"};
+        permutation = {KeccakPermuteBmi, KeccakAbsorbBmi, "BMI"};
+#endif
+#if X86_AVX512_LANE_FUNCTION
+    // A round is some 40 vector instructions against some 130 scalar ones
+    // that four integer units share: ahead even at the lower clock AVX-512
+    // may run at, which costs the SHA schedules their lead (blockfunctions.h).
+    if (choice >= BlockFunctions::AVX512 && ProcessorHasAvx512())
+        permutation = {KeccakPermuteAvx512, KeccakAbsorbAvx512, "AVX-512"};
 #endif
 }
 

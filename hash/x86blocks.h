@@ -93,6 +93,7 @@ extern const BLAKE3LaneFunction BLAKE3LanesAvx2;
 // Keccak-f[1600] on BMI1 and BMI2: may run where ProcessorHasAvx2 and the
 // processor reports BMI1.
 void KeccakPermuteBmi(std::uint64_t lanes[25]);
+void KeccakAbsorbBmi(std::uint64_t lanes[25], const std::uint8_t* blocks, std::size_t count, std::uint32_t rateLanes);
 extern const MD5LaneKernel MD5LanesAvx2;
 extern const SHA256LaneKernel SHA256LanesAvx2;
 void XXH3StripesAvx2(std::uint64_t* accumulators, const std::uint8_t* input, std::size_t stripes,
@@ -109,12 +110,18 @@ std::uint32_t CRC32VpclmulAvx2(std::uint32_t reg, const std::uint8_t* data, std:
 #if X86_AVX512_LANE_FUNCTION
 
 // AVX-512 F, usable by the operating system: MD5LanesAvx512,
-// SHA256LanesAvx512 and BLAKE3LanesAvx512 may run.
+// SHA256LanesAvx512, BLAKE3LanesAvx512 and the Keccak functions below may
+// run.
 bool ProcessorHasAvx512();
 
 extern const MD5LaneKernel MD5LanesAvx512;
 extern const SHA256LaneKernel SHA256LanesAvx512;
 extern const BLAKE3LaneFunction BLAKE3LanesAvx512;
+
+// Keccak-f[1600] with the state in five 512-bit registers, on AVX-512 F.
+void KeccakPermuteAvx512(std::uint64_t lanes[25]);
+void KeccakAbsorbAvx512(std::uint64_t lanes[25], const std::uint8_t* blocks, std::size_t count,
+                        std::uint32_t rateLanes);
 
 // AVX-512 F and VL, usable by the operating system: the functions on
 // AVX-512's instructions for 256-bit registers may run.

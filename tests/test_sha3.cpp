@@ -1,11 +1,17 @@
 #include "digest_tool.h"
+#include "function_choice.h"
 #include "hash/blockfunctions.h"
 #include "hash/hashunits.h"
 #include "hash/keccakpermutation.h"
 #include "hash/sha3.h"
 #include "hash/x86blocks.h"
 
+#include <array>
+#include <cctype>
+#include <ostream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -55,15 +61,36 @@ const KnownBits KnownBitDigests[] = {
         "1bd8a6aa981a28613ac334934a01823cd45f45e49b6d7e6917f2f16778067bab"},
 };
 
+// The permutation a choice of block functions gives SHA-3 on this processor.
+std::string PermutationUnder(BlockFunctions choice)
+{
+    ChooseBlockFunctions(choice);
+    return BlockFunctionName(SHA3_256AlgorithmId);
+}
+
+// Every case runs once on each choice of block functions; a choice that
+// picks the same permutation as the one before it is skipped, with a word
+// why, as that permutation has run already.
 class Sha3Test : public ::testing::TestWithParam<BlockFunctions> {
 protected:
     void SetUp() override
     {
         StartHashUnits();
-        ChooseBlockFunctions(GetParam());
+        const BlockFunctions choice = GetParam();
+        if (choice != BlockFunctions::Portable
+            && PermutationUnder(choice) == PermutationUnder(static_cast<BlockFunctions>(static_cast<int>(choice) - 1)))
+            GTEST_SKIP() << "this processor runs no other permutation under this choice than under the one before it, "
+                            "which ran already";
+        ChooseBlockFunctions(choice);
     }
     void TearDown() override { StartHashUnits(); }
 };
+
+std::string ChoiceName(const ::testing::TestParamInfo<BlockFunctions>& info)
+{
+    const char* names[] = {"Portable", "SSSE3", "AVX2", "AVX512", "Fastest"};
+    return names[static_cast<int>(info.param)];
+}
 
 TEST_P(Sha3Test, KnownDigests)
 {
@@ -145,40 +172,111 @@ TEST_P(Sha3Test, ExtraBitsAtEveryPositionOfTheRate)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BlockFunctions, Sha3Test,
-    ::testing::Values(BlockFunctions::Portable, BlockFunctions::Fastest),
-    [](const auto& info) { return info.param == BlockFunctions::Portable ? "Portable" : "Fastest"; });
+INSTANTIATE_TEST_SUITE_P(BlockFunctions, Sha3Test, ::testing::ValuesIn(EveryBlockFunctionChoice), ChoiceName);
 
-TEST(KeccakPermutations, UnrolledAgreesWithPortable)
+// The faster permutations by the names SHA3BlockFunctionName gives them,
+// each with whether this processor runs it.
+struct Permutation {
+    const char* name;
+    KeccakRun run;
+    KeccakAbsorb absorb;
+    bool runsHere;
+    bool available() const { return runsHere; }
+};
+
+// gtest names a failing case by this instead of dumping the record's bytes.
+void PrintTo(const Permutation& permutation, std::ostream* os)
 {
-    const auto bytes = PseudoRandomBytes(8 * 25, 21);
-    std::uint64_t portable[25], unrolled[25];
-    for (int i = 0; i < 25; ++i) {
-        portable[i] = 0;
-        for (int k = 0; k < 8; ++k)
-            portable[i] = portable[i] << 8 | bytes[8 * i + k];
-        unrolled[i] = portable[i];
-    }
-    std::uint64_t bmi[25];
-    std::copy(portable, portable + 25, bmi);
+    *os << permutation.name;
+}
+
+std::vector<Permutation> FasterPermutations()
+{
+    std::vector<Permutation> permutations = {{"unrolled", KeccakPermuteUnrolled, KeccakAbsorbUnrolled, true}};
 #if X86_AVX2_BLOCK_FUNCTION
-    const bool hasBmi = ProcessorHasAvx2() && __builtin_cpu_supports("bmi");
-#else
-    const bool hasBmi = false;
+    permutations.push_back(
+        {"BMI", KeccakPermuteBmi, KeccakAbsorbBmi, ProcessorHasAvx2() && __builtin_cpu_supports("bmi")});
 #endif
+#if X86_AVX512_LANE_FUNCTION
+    permutations.push_back({"AVX-512", KeccakPermuteAvx512, KeccakAbsorbAvx512, ProcessorHasAvx512()});
+#endif
+    return permutations;
+}
+
+class KeccakPermutations : public ::testing::TestWithParam<Permutation> {
+protected:
+    void SetUp() override
+    {
+        if (!GetParam().runsHere)
+            GTEST_SKIP() << "this processor cannot run the " << GetParam().name << " permutation";
+    }
+
+    // A state of pseudo-random lanes, different for each seed.
+    static std::array<std::uint64_t, 25> State(std::uint32_t seed)
+    {
+        const auto bytes = PseudoRandomBytes(8 * 25, seed);
+        std::array<std::uint64_t, 25> lanes{};
+        for (int i = 0; i < 25; ++i)
+            for (int k = 0; k < 8; ++k)
+                lanes[i] = lanes[i] << 8 | bytes[8 * i + k];
+        return lanes;
+    }
+};
+
+TEST_P(KeccakPermutations, PermuteAsThePortableOne)
+{
+    auto expected = State(21);
+    auto lanes = expected;
     for (int turn = 0; turn < 3; ++turn) {
-        KeccakPermutePortable(portable);
-        KeccakPermuteUnrolled(unrolled);
-        ASSERT_TRUE(std::equal(portable, portable + 25, unrolled)) << "turn " << turn;
-#if X86_AVX2_BLOCK_FUNCTION
-        if (hasBmi) {
-            KeccakPermuteBmi(bmi);
-            ASSERT_TRUE(std::equal(portable, portable + 25, bmi)) << "BMI, turn " << turn;
-        }
-#endif
+        KeccakPermutePortable(expected.data());
+        GetParam().run(lanes.data());
+        ASSERT_EQ(lanes, expected) << "turn " << turn;
     }
-    if (!hasBmi)
-        GTEST_SKIP() << "this processor has no BMI";
+}
+
+// Every rate of the four variants, one block and several, from a state
+// that is not the zero one: every lane of the rate is absorbed, no lane
+// past it is.
+TEST_P(KeccakPermutations, AbsorbAsThePortableOneAtEveryRate)
+{
+    const auto blocks = PseudoRandomBytes(4 * 144 + 1, 22);
+    for (std::uint32_t rateLanes : {18u, 17u, 13u, 9u}) {
+        for (std::size_t count : {1u, 2u, 4u}) {
+            auto expected = State(rateLanes + count);
+            auto lanes = expected;
+            // Off by one byte: the blocks need no alignment.
+            KeccakAbsorbPortable(expected.data(), blocks.data() + 1, count, rateLanes);
+            GetParam().absorb(lanes.data(), blocks.data() + 1, count, rateLanes);
+            ASSERT_EQ(lanes, expected) << rateLanes << " lanes, " << count << " blocks";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faster, KeccakPermutations, ::testing::ValuesIn(FasterPermutations()),
+    [](const auto& info) {
+        std::string name;
+        for (const char* c = info.param.name; *c != 0; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += *c;
+        return name;
+    });
+
+TEST(KeccakChoice, EachChoiceOfBlockFunctionsTakesTheFastestItAllows)
+{
+    StartHashUnits();
+    std::vector<Permutation> every = {{"portable", KeccakPermutePortable, KeccakAbsorbPortable, true}};
+    for (const Permutation& permutation : FasterPermutations())
+        every.push_back(permutation);
+    ExpectEachChoiceTakesTheFastestItAllows(
+        every, [](BlockFunctions choice) { ChooseSHA3BlockFunction(choice); }, SHA3BlockFunctionName,
+        {
+            {BlockFunctions::Portable, {"portable"}},
+            {BlockFunctions::SSSE3, {"unrolled"}},
+            {BlockFunctions::AVX2, {"BMI", "unrolled"}},
+            {BlockFunctions::AVX512, {"AVX-512", "BMI", "unrolled"}},
+            {BlockFunctions::Fastest, {"AVX-512", "BMI", "unrolled"}},
+        });
+    StartHashUnits();
 }
 
 class Sha3Tool : public TempFolderTest {};
