@@ -1,6 +1,6 @@
 // BLAKE3 on AVX2: eight inputs in the lanes of 256-bit registers. The
 // rotations by 16 and 8 are byte shuffles, by 12 and 7 two shifts and an
-// or; the message words are gathered across the inputs.
+// or; each block's words are loaded input by input and transposed.
 #include "x86blocks.h"
 
 #if X86_AVX2_BLOCK_FUNCTION
@@ -10,7 +10,51 @@
 #define VECTOR_TARGET __attribute__((target("avx2")))
 #include "blake3lanekernel.h"
 
+// One G on the state words in registers ymm a, b, c and d with message
+// words x and y, ymm t free for the rotations by 12 and 7. Each message
+// word is added before b, which is the operand computed last.
+#define B3_G(a, b, c, d, x, y, t)                                                                                     \
+    "vpaddd " #x "*32(%[m]), %%ymm" #a ", %%ymm" #a "\n\t"                                                         \
+    "vpaddd %%ymm" #b ", %%ymm" #a ", %%ymm" #a "\n\t"                                                             \
+    "vpxor %%ymm" #a ", %%ymm" #d ", %%ymm" #d "\n\t"                                                              \
+    "vpshufb %[ror16], %%ymm" #d ", %%ymm" #d "\n\t"                                                               \
+    "vpaddd %%ymm" #d ", %%ymm" #c ", %%ymm" #c "\n\t"                                                             \
+    "vpxor %%ymm" #c ", %%ymm" #b ", %%ymm" #b "\n\t"                                                              \
+    "vpsrld $12, %%ymm" #b ", %%ymm" #t "\n\t"                                                                     \
+    "vpslld $20, %%ymm" #b ", %%ymm" #b "\n\t"                                                                     \
+    "vpor %%ymm" #t ", %%ymm" #b ", %%ymm" #b "\n\t"                                                               \
+    "vpaddd " #y "*32(%[m]), %%ymm" #a ", %%ymm" #a "\n\t"                                                         \
+    "vpaddd %%ymm" #b ", %%ymm" #a ", %%ymm" #a "\n\t"                                                             \
+    "vpxor %%ymm" #a ", %%ymm" #d ", %%ymm" #d "\n\t"                                                              \
+    "vpshufb %[ror8], %%ymm" #d ", %%ymm" #d "\n\t"                                                                \
+    "vpaddd %%ymm" #d ", %%ymm" #c ", %%ymm" #c "\n\t"                                                             \
+    "vpxor %%ymm" #c ", %%ymm" #b ", %%ymm" #b "\n\t"                                                              \
+    "vpsrld $7, %%ymm" #b ", %%ymm" #t "\n\t"                                                                      \
+    "vpslld $25, %%ymm" #b ", %%ymm" #b "\n\t"                                                                     \
+    "vpor %%ymm" #t ", %%ymm" #b ", %%ymm" #b "\n\t"
+
+// One round with the message words in the order s0 to s15. Word 15 waits
+// in memory while the columns without it run, and word 4 while the
+// diagonals without it run: each is stored long before it is loaded again,
+// so no step waits for a value on its way through memory.
+#define B3_ROUND(s0, s1, s2, s3, s4, s5, s6, s7, s8, s9, s10, s11, s12, s13, s14, s15)                                \
+    B3_G(0, 4, 8, 12, s0, s1, 15)                                                                                      \
+    B3_G(1, 5, 9, 13, s2, s3, 15)                                                                                      \
+    B3_G(2, 6, 10, 14, s4, s5, 15)                                                                                     \
+    "vmovdqu %%ymm4, 4*32(%[v])\n\t"                                                                                \
+    "vmovdqu 15*32(%[v]), %%ymm15\n\t"                                                                              \
+    B3_G(3, 7, 11, 15, s6, s7, 4)                                                                                      \
+    B3_G(0, 5, 10, 15, s8, s9, 4)                                                                                      \
+    B3_G(1, 6, 11, 12, s10, s11, 4)                                                                                    \
+    B3_G(2, 7, 8, 13, s12, s13, 4)                                                                                     \
+    "vmovdqu %%ymm15, 15*32(%[v])\n\t"                                                                              \
+    "vmovdqu 4*32(%[v]), %%ymm4\n\t"                                                                                \
+    B3_G(3, 4, 9, 14, s14, s15, 15)
+
 namespace {
+
+// How far ahead of the block in work each input is fetched.
+constexpr std::size_t PrefetchAhead = 512;
 
 struct Avx2Lanes {
     using V = __m256i;
@@ -32,12 +76,90 @@ struct Avx2Lanes {
     VECTOR_TARGET static V Set1(std::uint32_t w) { return _mm256_set1_epi32(static_cast<int>(w)); }
     VECTOR_TARGET static V Load(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
     VECTOR_TARGET static void Store(std::uint32_t* p, V x) { _mm256_storeu_si256(reinterpret_cast<V*>(p), x); }
+    // The seven rounds with the sixteen state words in fifteen registers
+    // and the sixteenth: the compiler, left to itself, spills words it
+    // needs at once and then waits for them. The message order of each
+    // round is BLAKE3Schedule's.
+    VECTOR_TARGET static void Rounds(V* v, const V* m)
+    {
+        static const V ror16 = _mm256_setr_epi8(2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13, 2, 3, 0, 1, 6, 7,
+            4, 5, 10, 11, 8, 9, 14, 15, 12, 13);
+        static const V ror8 = _mm256_setr_epi8(1, 2, 3, 0, 5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12, 1, 2, 3, 0, 5, 6,
+            7, 4, 9, 10, 11, 8, 13, 14, 15, 12);
+        __asm__(
+            "vmovdqu 0*32(%[v]), %%ymm0\n\t"
+            "vmovdqu 1*32(%[v]), %%ymm1\n\t"
+            "vmovdqu 2*32(%[v]), %%ymm2\n\t"
+            "vmovdqu 3*32(%[v]), %%ymm3\n\t"
+            "vmovdqu 4*32(%[v]), %%ymm4\n\t"
+            "vmovdqu 5*32(%[v]), %%ymm5\n\t"
+            "vmovdqu 6*32(%[v]), %%ymm6\n\t"
+            "vmovdqu 7*32(%[v]), %%ymm7\n\t"
+            "vmovdqu 8*32(%[v]), %%ymm8\n\t"
+            "vmovdqu 9*32(%[v]), %%ymm9\n\t"
+            "vmovdqu 10*32(%[v]), %%ymm10\n\t"
+            "vmovdqu 11*32(%[v]), %%ymm11\n\t"
+            "vmovdqu 12*32(%[v]), %%ymm12\n\t"
+            "vmovdqu 13*32(%[v]), %%ymm13\n\t"
+            "vmovdqu 14*32(%[v]), %%ymm14\n\t"
+            B3_ROUND(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)
+            B3_ROUND(2, 6, 3, 10, 7, 0, 4, 13, 1, 11, 12, 5, 9, 14, 15, 8)
+            B3_ROUND(3, 4, 10, 12, 13, 2, 7, 14, 6, 5, 9, 0, 11, 15, 8, 1)
+            B3_ROUND(10, 7, 12, 9, 14, 3, 13, 15, 4, 0, 11, 2, 5, 8, 1, 6)
+            B3_ROUND(12, 13, 9, 11, 15, 10, 14, 8, 7, 2, 5, 3, 0, 1, 6, 4)
+            B3_ROUND(9, 14, 11, 5, 8, 12, 15, 1, 13, 3, 0, 10, 2, 6, 4, 7)
+            B3_ROUND(11, 15, 5, 0, 1, 9, 8, 6, 14, 10, 2, 12, 3, 4, 7, 13)
+            "vmovdqu %%ymm0, 0*32(%[v])\n\t"
+            "vmovdqu %%ymm1, 1*32(%[v])\n\t"
+            "vmovdqu %%ymm2, 2*32(%[v])\n\t"
+            "vmovdqu %%ymm3, 3*32(%[v])\n\t"
+            "vmovdqu %%ymm4, 4*32(%[v])\n\t"
+            "vmovdqu %%ymm5, 5*32(%[v])\n\t"
+            "vmovdqu %%ymm6, 6*32(%[v])\n\t"
+            "vmovdqu %%ymm7, 7*32(%[v])\n\t"
+            "vmovdqu %%ymm8, 8*32(%[v])\n\t"
+            "vmovdqu %%ymm9, 9*32(%[v])\n\t"
+            "vmovdqu %%ymm10, 10*32(%[v])\n\t"
+            "vmovdqu %%ymm11, 11*32(%[v])\n\t"
+            "vmovdqu %%ymm12, 12*32(%[v])\n\t"
+            "vmovdqu %%ymm13, 13*32(%[v])\n\t"
+            "vmovdqu %%ymm14, 14*32(%[v])\n\t"
+            : "+m"(*reinterpret_cast<V(*)[16]>(v))
+            : [v] "r"(v), [m] "r"(m), "m"(*reinterpret_cast<const V(*)[16]>(m)), [ror16] "m"(ror16), [ror8] "m"(ror8)
+            : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11",
+              "xmm12", "xmm13", "xmm14", "xmm15");
+    }
+    // Each input's block in two registers of eight words, then an 8 x 8
+    // transpose of each half: pairs of words, pairs of doublewords, then
+    // the 128-bit halves. 48 shuffles cost less than sixteen gathers,
+    // which the processor splits into a load per lane.
     VECTOR_TARGET static void LoadMessage(const std::uint8_t* block, std::size_t stride, V m[16])
     {
-        const V lanes = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
-            _mm256_set1_epi32(static_cast<int>(stride)));
-        for (int j = 0; j < 16; ++j)
-            m[j] = _mm256_i32gather_epi32(reinterpret_cast<const int*>(block + 4 * j), lanes, 1);
+        for (int half = 0; half < 2; ++half) {
+            V r[8], t[8], u[8];
+            for (int i = 0; i < 8; ++i) {
+                r[i] = _mm256_loadu_si256(reinterpret_cast<const V*>(block + i * stride + 32 * half));
+                // Eight inputs 1 KiB apart are more streams than the
+                // prefetcher follows; a prefetch past the end never faults.
+                _mm_prefetch(reinterpret_cast<const char*>(block + i * stride + 32 * half + PrefetchAhead),
+                    _MM_HINT_T0);
+            }
+            for (int i = 0; i < 8; i += 2) {
+                t[i] = _mm256_unpacklo_epi32(r[i], r[i + 1]);
+                t[i + 1] = _mm256_unpackhi_epi32(r[i], r[i + 1]);
+            }
+            // u[4g + w]: in half k, word 4k + w of inputs 4g to 4g + 3.
+            for (int g = 0; g < 2; ++g) {
+                u[4 * g] = _mm256_unpacklo_epi64(t[4 * g], t[4 * g + 2]);
+                u[4 * g + 1] = _mm256_unpackhi_epi64(t[4 * g], t[4 * g + 2]);
+                u[4 * g + 2] = _mm256_unpacklo_epi64(t[4 * g + 1], t[4 * g + 3]);
+                u[4 * g + 3] = _mm256_unpackhi_epi64(t[4 * g + 1], t[4 * g + 3]);
+            }
+            for (int w = 0; w < 4; ++w) {
+                m[8 * half + w] = _mm256_permute2x128_si256(u[w], u[4 + w], 0x20);
+                m[8 * half + 4 + w] = _mm256_permute2x128_si256(u[w], u[4 + w], 0x31);
+            }
+        }
     }
 };
 
@@ -47,6 +169,9 @@ VECTOR_TARGET void RunAvx2(const BLAKE3Inputs& inputs, std::uint32_t* cvs)
 }
 
 } // namespace
+
+#undef B3_ROUND
+#undef B3_G
 
 const BLAKE3LaneFunction BLAKE3LanesAvx2{8, RunAvx2, "AVX2"};
 
