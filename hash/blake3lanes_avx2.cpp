@@ -10,51 +10,45 @@
 #define VECTOR_TARGET __attribute__((target("avx2")))
 #include "blake3lanekernel.h"
 
-// One G on the state words in registers ymm a, b, c and d with message
-// words x and y, ymm t free for the rotations by 12 and 7. Each message
-// word is added before b, which is the operand computed last.
-#define B3_G(a, b, c, d, x, y, t)                                                                                     \
-    "vpaddd " #x "*32(%[m]), %%ymm" #a ", %%ymm" #a "\n\t"                                                         \
-    "vpaddd %%ymm" #b ", %%ymm" #a ", %%ymm" #a "\n\t"                                                             \
-    "vpxor %%ymm" #a ", %%ymm" #d ", %%ymm" #d "\n\t"                                                              \
-    "vpshufb %[ror16], %%ymm" #d ", %%ymm" #d "\n\t"                                                               \
-    "vpaddd %%ymm" #d ", %%ymm" #c ", %%ymm" #c "\n\t"                                                             \
-    "vpxor %%ymm" #c ", %%ymm" #b ", %%ymm" #b "\n\t"                                                              \
-    "vpsrld $12, %%ymm" #b ", %%ymm" #t "\n\t"                                                                     \
-    "vpslld $20, %%ymm" #b ", %%ymm" #b "\n\t"                                                                     \
-    "vpor %%ymm" #t ", %%ymm" #b ", %%ymm" #b "\n\t"                                                               \
-    "vpaddd " #y "*32(%[m]), %%ymm" #a ", %%ymm" #a "\n\t"                                                         \
-    "vpaddd %%ymm" #b ", %%ymm" #a ", %%ymm" #a "\n\t"                                                             \
-    "vpxor %%ymm" #a ", %%ymm" #d ", %%ymm" #d "\n\t"                                                              \
-    "vpshufb %[ror8], %%ymm" #d ", %%ymm" #d "\n\t"                                                                \
-    "vpaddd %%ymm" #d ", %%ymm" #c ", %%ymm" #c "\n\t"                                                             \
-    "vpxor %%ymm" #c ", %%ymm" #b ", %%ymm" #b "\n\t"                                                              \
-    "vpsrld $7, %%ymm" #b ", %%ymm" #t "\n\t"                                                                      \
-    "vpslld $25, %%ymm" #b ", %%ymm" #b "\n\t"                                                                     \
+// The steps of G on the state words in registers ymm a, b, c and d, ymm t
+// free for the rotations by 12 and 7. Each message word is added before b,
+// which is the operand computed last.
+#define B3_ADD_WORD(a, x) "vpaddd " #x "*32(%[m]), %%ymm" #a ", %%ymm" #a "\n\t"
+#define B3_ADD(a, b) "vpaddd %%ymm" #b ", %%ymm" #a ", %%ymm" #a "\n\t"
+#define B3_XOR(a, b) "vpxor %%ymm" #b ", %%ymm" #a ", %%ymm" #a "\n\t"
+#define B3_SHUFFLE(d, mask) "vpshufb %[" #mask "], %%ymm" #d ", %%ymm" #d "\n\t"
+#define B3_ROTATE(b, t, n, rest)                                                                                        \
+    "vpsrld $" #n ", %%ymm" #b ", %%ymm" #t "\n\t"                                                                    \
+    "vpslld $" #rest ", %%ymm" #b ", %%ymm" #b "\n\t"                                                                 \
     "vpor %%ymm" #t ", %%ymm" #b ", %%ymm" #b "\n\t"
 
-// One round with the message words in the order s0 to s15. Word 15 waits
-// in memory while the columns without it run, and word 4 while the
-// diagonals without it run: each is stored long before it is loaded again,
-// so no step waits for a value on its way through memory.
-#define B3_ROUND(s0, s1, s2, s3, s4, s5, s6, s7, s8, s9, s10, s11, s12, s13, s14, s15)                                \
-    B3_G(0, 4, 8, 12, s0, s1, 15)                                                                                      \
-    B3_G(1, 5, 9, 13, s2, s3, 15)                                                                                      \
-    B3_G(2, 6, 10, 14, s4, s5, 15)                                                                                     \
-    "vmovdqu %%ymm4, 4*32(%[v])\n\t"                                                                                \
-    "vmovdqu 15*32(%[v]), %%ymm15\n\t"                                                                              \
-    B3_G(3, 7, 11, 15, s6, s7, 4)                                                                                      \
-    B3_G(0, 5, 10, 15, s8, s9, 4)                                                                                      \
-    B3_G(1, 6, 11, 12, s10, s11, 4)                                                                                    \
-    B3_G(2, 7, 8, 13, s12, s13, 4)                                                                                     \
-    "vmovdqu %%ymm15, 15*32(%[v])\n\t"                                                                              \
-    "vmovdqu 4*32(%[v]), %%ymm4\n\t"                                                                                \
-    B3_G(3, 4, 9, 14, s14, s15, 15)
+// Two G side by side, step after step: the words a to d with message words
+// x and y and the words e to h with p and q, temporaries t and u.
+#define B3_G2(a, b, c, d, x, y, t, e, f, g, h, p, q, u)                                                                 \
+    B3_ADD_WORD(a, x) B3_ADD_WORD(e, p) B3_ADD(a, b) B3_ADD(e, f)                                                        \
+    B3_XOR(d, a) B3_XOR(h, e) B3_SHUFFLE(d, ror16) B3_SHUFFLE(h, ror16)                                                  \
+    B3_ADD(c, d) B3_ADD(g, h) B3_XOR(b, c) B3_XOR(f, g) B3_ROTATE(b, t, 12, 20) B3_ROTATE(f, u, 12, 20)                  \
+    B3_ADD_WORD(a, y) B3_ADD_WORD(e, q) B3_ADD(a, b) B3_ADD(e, f)                                                        \
+    B3_XOR(d, a) B3_XOR(h, e) B3_SHUFFLE(d, ror8) B3_SHUFFLE(h, ror8)                                                    \
+    B3_ADD(c, d) B3_ADD(g, h) B3_XOR(b, c) B3_XOR(f, g) B3_ROTATE(b, t, 7, 25) B3_ROTATE(f, u, 7, 25)
+
+// Moves word `out` from its register to memory and word `in` back.
+#define B3_SWAP(out, in) "vmovdqu %%ymm" #out ", " #out "*32(%[v])\n\t" "vmovdqu " #in "*32(%[v]), %%ymm" #in "\n\t"
+
+// One round with the message words in the order s0 to s15, two G at a time.
+// Two words wait in memory while the pair of G without them runs, their
+// registers the pair's temporaries: 10 and 15 for the first columns and the
+// last diagonals, 4 and 8 for the others. Each is stored long before it is
+// loaded again, so no step waits for a value on its way through memory.
+#define B3_ROUND(s0, s1, s2, s3, s4, s5, s6, s7, s8, s9, s10, s11, s12, s13, s14, s15)                                 \
+    B3_G2(0, 4, 8, 12, s0, s1, 10, 1, 5, 9, 13, s2, s3, 15)                                                             \
+    B3_SWAP(4, 10) B3_SWAP(8, 15)                                                                                        \
+    B3_G2(2, 6, 10, 14, s4, s5, 4, 3, 7, 11, 15, s6, s7, 8)                                                             \
+    B3_G2(0, 5, 10, 15, s8, s9, 4, 1, 6, 11, 12, s10, s11, 8)                                                           \
+    B3_SWAP(10, 4) B3_SWAP(15, 8)                                                                                        \
+    B3_G2(2, 7, 8, 13, s12, s13, 10, 3, 4, 9, 14, s14, s15, 15)
 
 namespace {
-
-// How far ahead of the block in work each input is fetched.
-constexpr std::size_t PrefetchAhead = 512;
 
 struct Avx2Lanes {
     using V = __m256i;
@@ -97,7 +91,6 @@ struct Avx2Lanes {
             "vmovdqu 7*32(%[v]), %%ymm7\n\t"
             "vmovdqu 8*32(%[v]), %%ymm8\n\t"
             "vmovdqu 9*32(%[v]), %%ymm9\n\t"
-            "vmovdqu 10*32(%[v]), %%ymm10\n\t"
             "vmovdqu 11*32(%[v]), %%ymm11\n\t"
             "vmovdqu 12*32(%[v]), %%ymm12\n\t"
             "vmovdqu 13*32(%[v]), %%ymm13\n\t"
@@ -119,7 +112,6 @@ struct Avx2Lanes {
             "vmovdqu %%ymm7, 7*32(%[v])\n\t"
             "vmovdqu %%ymm8, 8*32(%[v])\n\t"
             "vmovdqu %%ymm9, 9*32(%[v])\n\t"
-            "vmovdqu %%ymm10, 10*32(%[v])\n\t"
             "vmovdqu %%ymm11, 11*32(%[v])\n\t"
             "vmovdqu %%ymm12, 12*32(%[v])\n\t"
             "vmovdqu %%ymm13, 13*32(%[v])\n\t"
@@ -135,15 +127,17 @@ struct Avx2Lanes {
     // which the processor splits into a load per lane.
     VECTOR_TARGET static void LoadMessage(const std::uint8_t* block, std::size_t stride, V m[16])
     {
+        // Eight inputs 1 KiB apart are more streams than the processor's
+        // prefetcher follows, and it stops at each page: the same block of
+        // the next eight inputs, which come next in a batch or in the
+        // file, is fetched now, a whole run of the lanes ahead. A prefetch
+        // past the end never faults.
+        for (int i = 0; i < 8; ++i)
+            _mm_prefetch(reinterpret_cast<const char*>(block + (8 + i) * stride), _MM_HINT_T0);
         for (int half = 0; half < 2; ++half) {
             V r[8], t[8], u[8];
-            for (int i = 0; i < 8; ++i) {
+            for (int i = 0; i < 8; ++i)
                 r[i] = _mm256_loadu_si256(reinterpret_cast<const V*>(block + i * stride + 32 * half));
-                // Eight inputs 1 KiB apart are more streams than the
-                // prefetcher follows; a prefetch past the end never faults.
-                _mm_prefetch(reinterpret_cast<const char*>(block + i * stride + 32 * half + PrefetchAhead),
-                    _MM_HINT_T0);
-            }
             for (int i = 0; i < 8; i += 2) {
                 t[i] = _mm256_unpacklo_epi32(r[i], r[i + 1]);
                 t[i + 1] = _mm256_unpackhi_epi32(r[i], r[i + 1]);
@@ -171,7 +165,13 @@ VECTOR_TARGET void RunAvx2(const BLAKE3Inputs& inputs, std::uint32_t* cvs)
 } // namespace
 
 #undef B3_ROUND
-#undef B3_G
+#undef B3_SWAP
+#undef B3_G2
+#undef B3_ROTATE
+#undef B3_SHUFFLE
+#undef B3_XOR
+#undef B3_ADD
+#undef B3_ADD_WORD
 
 const BLAKE3LaneFunction BLAKE3LanesAvx2{8, RunAvx2, "AVX2"};
 
