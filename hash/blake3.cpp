@@ -23,9 +23,11 @@ inline void G(std::uint32_t* v, int a, int b, int c, int d, std::uint32_t x, std
 }
 
 // The most chunks one add compresses side by side before their subtree is
-// merged: 64 chunks leave 32, 16 and 8 parents, which still fill the widest
-// lanes, on 2 KiB of chaining values.
-constexpr std::size_t MaxBatchChunks = 64;
+// merged: 256 chunks leave 128 parents down to 16, which still fill the
+// widest lanes, on 8 KiB of chaining values. The few parents left at the
+// top of a batch go on narrower functions, the last ones one at a time: the
+// larger the batch, the fewer of them per byte.
+constexpr std::size_t MaxBatchChunks = 256;
 
 std::uint32_t ChunkLength(const BLAKE3Context& context)
 {
