@@ -1,0 +1,25 @@
+#pragma once
+
+// One large BLAKE3 file on several threads at once. BLAKE3's tree lets each
+// part of a power of two of chunks be hashed on its own (blake3.h), so the
+// threads read and hash the parts side by side, each taking the next part
+// not yet taken, and the parts' chaining values are joined in order at the
+// end. Only for a job of one file, whose workers would otherwise have
+// nothing to share. On a rotational disk the parts the system holds in
+// memory are read side by side, the others one at a time in the job's disk
+// turn, as the workers read (job.h).
+//
+// The file is read by the same rules as on one stream: the parts up to the
+// size it had at opening, then a read there must find its end. One that
+// reads short, fails or goes on past that size is read again from its start
+// as one stream on the calling thread, so its result is what the workers'
+// would be.
+
+struct EngineJob;
+
+#include <cstddef>
+
+// Digests the job's only file in parts on up to `workers` threads and
+// reports it; false when the job, the file or the workers are not of the
+// kind, or the file did not open: the file is then left for the workers.
+bool DigestInParts(EngineJob& job, std::size_t workers);
