@@ -4,6 +4,7 @@
 
 #include "hash/blake3.h"
 #include "platform/fileaccess.h"
+#include "platform/mappedfile.h"
 
 #include <algorithm>
 #include <array>
@@ -33,6 +34,11 @@ struct Parts {
     std::vector<std::array<std::uint32_t, 8>> cvs;
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
+    // The file where the system's cache holds it, when the job reads the
+    // system's way and hashes. On a rotational disk only parts the system
+    // holds in memory are taken from it: the threads' page faults would
+    // move the heads between them.
+    MappedFile mapped;
 };
 
 // The next piece of the file at `position`, as the workers' readers read
@@ -52,6 +58,21 @@ std::int64_t ReadAt(const EngineJob& job, NativeFile file, void* buffer, std::si
     return ReadPiece(file, job.hooks.read, buffer, count, at);
 }
 
+// One part hashed where the system's cache holds it.
+struct MappedPart {
+    Parts& parts;
+    std::size_t part;
+    std::uint64_t at;
+    std::size_t length;
+};
+
+void HashMappedPart(void* context)
+{
+    const MappedPart& mapped = *static_cast<const MappedPart*>(context);
+    BLAKE3SubtreeCv(mapped.parts.started, mapped.part * PartChunks, mapped.parts.mapped.Data() + mapped.at,
+        mapped.length, mapped.parts.cvs[mapped.part].data());
+}
+
 // One thread: takes parts until none is left, or one reads short or fails.
 void HashParts(EngineJob& job, Parts& parts)
 {
@@ -62,6 +83,15 @@ void HashParts(EngineJob& job, Parts& parts)
             return;
         const std::uint64_t at = static_cast<std::uint64_t>(part) * PartBytes;
         const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(PartBytes, parts.size - at));
+        if (parts.mapped.Data() && (!job.rotational || parts.mapped.InMemory(at, length))) {
+            MappedPart mapped{parts, part, at, length};
+            if (!ReadMapped(HashMappedPart, &mapped)) {
+                parts.failed = true;
+                return;
+            }
+            job.Hashed(length);
+            continue;
+        }
         for (std::size_t got = 0; got < length;) {
             const std::int64_t delivered = ReadAt(job, parts.file, buffer.get() + got, length - got, at + got);
             if (delivered <= 0) {
@@ -127,6 +157,8 @@ bool DigestInParts(EngineJob& job, std::size_t workers)
     parts.count = static_cast<std::size_t>((parts.size + PartBytes - 1) / PartBytes);
     BLAKE3Start(parts.started);
     parts.cvs.resize(parts.count);
+    if (job.hooks.read == SystemFileRead && job.hooks.hash)
+        parts.mapped.Map(parts.file, parts.size);
     std::vector<std::thread> threads;
     for (std::size_t i = 1; i < std::min(workers, parts.count); ++i) {
         try {

@@ -10,10 +10,12 @@
 // turn, as the workers read (job.h).
 //
 // The file is read by the same rules as on one stream: the parts up to the
-// size it had at opening, then a read there must find its end. One that
-// reads short, fails or goes on past that size is read again from its start
-// as one stream on the calling thread, so its result is what the workers'
-// would be.
+// size it had at opening, then a read there must find its end. Where the
+// system maps files (platform/mappedfile.h) the parts are hashed where its
+// cache holds them, without the copy a read makes, which costs about a
+// third of the hashing. A file that reads short, fails, loses mapped pages
+// or goes on past that size is read again from its start as one stream on
+// the calling thread, so its result is what the workers' would be.
 
 struct EngineJob;
 
