@@ -39,6 +39,10 @@ struct Parts {
     // holds in memory are taken from it: the threads' page faults would
     // move the heads between them.
     MappedFile mapped;
+    // Whether every part may be taken from the mapping without asking:
+    // not on a rotational disk, or there with the whole file in memory at
+    // the start.
+    bool allInMemory = false;
 };
 
 // The next piece of the file at `position`, as the workers' readers read
@@ -83,7 +87,7 @@ void HashParts(EngineJob& job, Parts& parts)
             return;
         const std::uint64_t at = static_cast<std::uint64_t>(part) * PartBytes;
         const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(PartBytes, parts.size - at));
-        if (parts.mapped.Data() && (!job.rotational || parts.mapped.InMemory(at, length))) {
+        if (parts.mapped.Data() && (parts.allInMemory || parts.mapped.InMemory(at, length))) {
             MappedPart mapped{parts, part, at, length};
             if (!ReadMapped(HashMappedPart, &mapped)) {
                 parts.failed = true;
@@ -157,8 +161,8 @@ bool DigestInParts(EngineJob& job, std::size_t workers)
     parts.count = static_cast<std::size_t>((parts.size + PartBytes - 1) / PartBytes);
     BLAKE3Start(parts.started);
     parts.cvs.resize(parts.count);
-    if (job.hooks.read == SystemFileRead && job.hooks.hash)
-        parts.mapped.Map(parts.file, parts.size);
+    if (job.hooks.read == SystemFileRead && job.hooks.hash && parts.mapped.Map(parts.file, parts.size))
+        parts.allInMemory = !job.rotational || parts.mapped.InMemory(0, static_cast<std::size_t>(parts.size));
     std::vector<std::thread> threads;
     for (std::size_t i = 1; i < std::min(workers, parts.count); ++i) {
         try {
