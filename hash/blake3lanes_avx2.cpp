@@ -121,10 +121,12 @@ struct Avx2Lanes {
             : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11",
               "xmm12", "xmm13", "xmm14", "xmm15");
     }
-    // Each input's block in two registers of eight words, then an 8 x 8
-    // transpose of each half: pairs of words, pairs of doublewords, then
-    // the 128-bit halves. 48 shuffles cost less than sixteen gathers,
-    // which the processor splits into a load per lane.
+    // Each quarter of the block, words 4q to 4q + 3, of inputs i and i + 4
+    // loaded into the two halves of one register, then a 4 x 4 transpose
+    // in both halves at once: pairs of words, then pairs of doublewords.
+    // The loads into the upper halves take no shuffle unit, which the
+    // rotations keep busy, and the 32 shuffles cost far less than sixteen
+    // gathers, which the processor splits into a load per lane.
     VECTOR_TARGET static void LoadMessage(const std::uint8_t* block, std::size_t stride, V m[16])
     {
         // Eight inputs 1 KiB apart are more streams than the processor's
@@ -134,25 +136,21 @@ struct Avx2Lanes {
         // past the end never faults.
         for (int i = 0; i < 8; ++i)
             _mm_prefetch(reinterpret_cast<const char*>(block + (8 + i) * stride), _MM_HINT_T0);
-        for (int half = 0; half < 2; ++half) {
-            V r[8], t[8], u[8];
-            for (int i = 0; i < 8; ++i)
-                r[i] = _mm256_loadu_si256(reinterpret_cast<const V*>(block + i * stride + 32 * half));
-            for (int i = 0; i < 8; i += 2) {
-                t[i] = _mm256_unpacklo_epi32(r[i], r[i + 1]);
-                t[i + 1] = _mm256_unpackhi_epi32(r[i], r[i + 1]);
+        for (int q = 0; q < 4; ++q) {
+            V r[4];
+            for (int i = 0; i < 4; ++i) {
+                const auto* low = reinterpret_cast<const __m128i*>(block + i * stride + 16 * q);
+                const auto* high = reinterpret_cast<const __m128i*>(block + (4 + i) * stride + 16 * q);
+                r[i] = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(low)), _mm_loadu_si128(high), 1);
             }
-            // u[4g + w]: in half k, word 4k + w of inputs 4g to 4g + 3.
-            for (int g = 0; g < 2; ++g) {
-                u[4 * g] = _mm256_unpacklo_epi64(t[4 * g], t[4 * g + 2]);
-                u[4 * g + 1] = _mm256_unpackhi_epi64(t[4 * g], t[4 * g + 2]);
-                u[4 * g + 2] = _mm256_unpacklo_epi64(t[4 * g + 1], t[4 * g + 3]);
-                u[4 * g + 3] = _mm256_unpackhi_epi64(t[4 * g + 1], t[4 * g + 3]);
-            }
-            for (int w = 0; w < 4; ++w) {
-                m[8 * half + w] = _mm256_permute2x128_si256(u[w], u[4 + w], 0x20);
-                m[8 * half + 4 + w] = _mm256_permute2x128_si256(u[w], u[4 + w], 0x31);
-            }
+            const V t0 = _mm256_unpacklo_epi32(r[0], r[1]);
+            const V t1 = _mm256_unpackhi_epi32(r[0], r[1]);
+            const V t2 = _mm256_unpacklo_epi32(r[2], r[3]);
+            const V t3 = _mm256_unpackhi_epi32(r[2], r[3]);
+            m[4 * q] = _mm256_unpacklo_epi64(t0, t2);
+            m[4 * q + 1] = _mm256_unpackhi_epi64(t0, t2);
+            m[4 * q + 2] = _mm256_unpacklo_epi64(t1, t3);
+            m[4 * q + 3] = _mm256_unpackhi_epi64(t1, t3);
         }
     }
 };
