@@ -22,6 +22,7 @@ namespace {
 // enough that a read costs little beside hashing it.
 constexpr std::uint64_t PartChunks = 256;
 constexpr std::size_t PartBytes = PartChunks * BLAKE3ChunkLength;
+constexpr std::size_t PartsPerThread = 4;
 // Below this a second thread's start costs about what it saves.
 constexpr std::uint64_t LeastBytes = 4 * 1024 * 1024;
 
@@ -164,7 +165,9 @@ bool DigestInParts(EngineJob& job, std::size_t workers)
     if (job.hooks.read == SystemFileRead && job.hooks.hash && parts.mapped.Map(parts.file, parts.size))
         parts.allInMemory = !job.rotational || parts.mapped.InMemory(0, static_cast<std::size_t>(parts.size));
     std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < std::min(workers, parts.count); ++i) {
+    // A thread for every PartsPerThread parts at most: a thread that starts
+    // costs about what hashing a part does.
+    for (std::size_t i = 1; i < std::min(workers, parts.count / PartsPerThread); ++i) {
         try {
             threads.emplace_back(HashParts, std::ref(job), std::ref(parts));
         } catch (const std::system_error&) {

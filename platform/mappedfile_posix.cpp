@@ -28,8 +28,11 @@ void OnBusError(int signal, siginfo_t* info, void* context)
         before.sa_handler(signal);
         return;
     }
-    // Back to the default; the faulting access runs again and takes it.
+    // Back to the default: the faulting access runs again and takes it, and
+    // one sent by another process comes again once this handler returns.
     std::signal(SIGBUS, SIG_DFL);
+    if (info->si_code <= 0)
+        std::raise(SIGBUS);
 }
 
 } // namespace
