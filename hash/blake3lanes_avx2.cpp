@@ -1,6 +1,7 @@
 // BLAKE3 on AVX2: eight inputs in the lanes of 256-bit registers. The
 // rotations by 16 and 8 are byte shuffles, by 12 and 7 two shifts and an
-// or; each block's words are loaded input by input and transposed.
+// or, written out with the registers chosen by hand (Rounds); each block's
+// words are loaded input by input and transposed.
 #include "x86blocks.h"
 
 #if X86_AVX2_BLOCK_FUNCTION
@@ -50,36 +51,26 @@
 
 namespace {
 
+// The byte orders of the rotations by 16 and 8, for vpshufb.
+alignas(32) constexpr std::uint8_t Ror16Mask[32] = {2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13, 2, 3, 0, 1,
+    6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13};
+alignas(32) constexpr std::uint8_t Ror8Mask[32] = {1, 2, 3, 0, 5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12, 1, 2, 3, 0, 5,
+    6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12};
+
 struct Avx2Lanes {
     using V = __m256i;
     static constexpr std::size_t Width = 8;
-    VECTOR_TARGET static V Add(V a, V b) { return _mm256_add_epi32(a, b); }
     VECTOR_TARGET static V Xor(V a, V b) { return _mm256_xor_si256(a, b); }
-    VECTOR_TARGET static V Ror16(V x)
-    {
-        return _mm256_shuffle_epi8(x, _mm256_setr_epi8(2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13, 2, 3, 0,
-            1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13));
-    }
-    VECTOR_TARGET static V Ror12(V x) { return _mm256_or_si256(_mm256_srli_epi32(x, 12), _mm256_slli_epi32(x, 20)); }
-    VECTOR_TARGET static V Ror8(V x)
-    {
-        return _mm256_shuffle_epi8(x, _mm256_setr_epi8(1, 2, 3, 0, 5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12, 1, 2, 3,
-            0, 5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12));
-    }
-    VECTOR_TARGET static V Ror7(V x) { return _mm256_or_si256(_mm256_srli_epi32(x, 7), _mm256_slli_epi32(x, 25)); }
     VECTOR_TARGET static V Set1(std::uint32_t w) { return _mm256_set1_epi32(static_cast<int>(w)); }
     VECTOR_TARGET static V Load(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
     VECTOR_TARGET static void Store(std::uint32_t* p, V x) { _mm256_storeu_si256(reinterpret_cast<V*>(p), x); }
-    // The seven rounds with the sixteen state words in fifteen registers
-    // and the sixteenth: the compiler, left to itself, spills words it
-    // needs at once and then waits for them. The message order of each
-    // round is BLAKE3Schedule's.
+    // The seven rounds with fourteen of the sixteen state words in
+    // registers and the two that the G in work leave alone in memory
+    // (B3_ROUND): the compiler, left to itself, spills words it needs at
+    // once and then waits for them. The message order of each round is
+    // BLAKE3Schedule's.
     VECTOR_TARGET static void Rounds(V* v, const V* m)
     {
-        static const V ror16 = _mm256_setr_epi8(2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13, 2, 3, 0, 1, 6, 7,
-            4, 5, 10, 11, 8, 9, 14, 15, 12, 13);
-        static const V ror8 = _mm256_setr_epi8(1, 2, 3, 0, 5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12, 1, 2, 3, 0, 5, 6,
-            7, 4, 9, 10, 11, 8, 13, 14, 15, 12);
         __asm__(
             "vmovdqu 0*32(%[v]), %%ymm0\n\t"
             "vmovdqu 1*32(%[v]), %%ymm1\n\t"
@@ -117,7 +108,8 @@ struct Avx2Lanes {
             "vmovdqu %%ymm13, 13*32(%[v])\n\t"
             "vmovdqu %%ymm14, 14*32(%[v])\n\t"
             : "+m"(*reinterpret_cast<V(*)[16]>(v))
-            : [v] "r"(v), [m] "r"(m), "m"(*reinterpret_cast<const V(*)[16]>(m)), [ror16] "m"(ror16), [ror8] "m"(ror8)
+            : [v] "r"(v), [m] "r"(m), "m"(*reinterpret_cast<const V(*)[16]>(m)), [ror16] "m"(Ror16Mask),
+              [ror8] "m"(Ror8Mask)
             : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11",
               "xmm12", "xmm13", "xmm14", "xmm15");
     }
