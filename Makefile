@@ -141,7 +141,7 @@ check-memory: build
 # layers built in their own folder, and the tests of the units that run
 # threads. Any data race or lock misuse fails the target.
 TSAN_BUILD ?= build-tsan
-TSAN_TESTS := test_fileaccess test_hashengine test_filegathering test_checksumreader test_hashwerte
+TSAN_TESTS := test_fileaccess test_hashengine test_splitdigest test_filegathering test_checksumreader test_hashwerte
 
 test-tsan: deps
 	@[ -f $(TSAN_BUILD)/CMakeCache.txt ] || \
