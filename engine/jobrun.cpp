@@ -108,7 +108,7 @@ void RunJob(const std::shared_ptr<EngineJob>& job)
 
     job->rotational = rotational;
     // A job of one large file shares it out among the workers instead.
-    if (DigestInParts(*job, MostWorkers(*job))) {
+    if (job->files.size() == 1 && DigestInParts(*job, job->files[0], MostWorkers(*job))) {
         job->Finish();
         return;
     }

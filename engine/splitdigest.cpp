@@ -145,12 +145,12 @@ bool EndsAt(const EngineJob& job, NativeFile file, std::uint64_t size)
 
 } // namespace
 
-bool DigestInParts(EngineJob& job, std::size_t workers)
+bool DigestInParts(EngineJob& job, const std::string& name, std::size_t workers)
 {
-    if (!job.algorithm || job.algorithm->Id != BLAKE3AlgorithmId || job.files.size() != 1 || workers < 2)
+    if (!job.algorithm || job.algorithm->Id != BLAKE3AlgorithmId || workers < 2)
         return false;
     DigestFile file;
-    if (file.Open(job.files[0]) != OpenResult::Opened || file.IdentityAtOpening().size < LeastBytes)
+    if (file.Open(name) != OpenResult::Opened || file.IdentityAtOpening().size < LeastBytes)
         return false;
     const auto index = job.TakeFile();
     if (!index)

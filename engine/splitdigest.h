@@ -20,8 +20,10 @@
 struct EngineJob;
 
 #include <cstddef>
+#include <string>
 
-// Digests the job's only file in parts on up to `workers` threads and
-// reports it; false when the job, the file or the workers are not of the
-// kind, or the file did not open: the file is then left for the workers.
-bool DigestInParts(EngineJob& job, std::size_t workers);
+// Digests the job's only file, `name`, in parts on up to `workers` threads
+// and reports it; false when the algorithm, the file or the workers are not
+// of the kind, or the file did not open: the file is then left for the
+// workers.
+bool DigestInParts(EngineJob& job, const std::string& name, std::size_t workers);
