@@ -89,6 +89,8 @@ bench: build
 	OPENSSL_ia32cap=':~0x20000000' ./$(BUILD)/bench/bench_hash --benchmark_filter=SHA
 	@echo "== Run 4: whole engine jobs over many files, MD5 and SHA-256, against md5sum and sha256sum, xargs -P2 and openssl dgst"
 	./$(BUILD)/bench/bench_many_files $(BUILD)/bench-files
+	@echo "== Run 4: whole engine BLAKE3 jobs, one file of 1 GiB in parts and 1,000 files of 1 MiB, against b3sum"
+	./$(BUILD)/bench/bench_blake3_engine $(BUILD)/bench-files
 	@echo "== Run 4: the command line: whole hashwerte processes against md5sum, sha256sum and md5deep"
 	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
 	./$(BUILD)/bench/bench_command_line $(BUILD)/bench-files
@@ -140,7 +142,7 @@ check-memory: build
 # threads, and of the list session, whose rows' paths the engine's threads
 # read. Any data race or lock misuse fails the target.
 TSAN_BUILD ?= build-tsan
-TSAN_TESTS := test_fileaccess test_hashengine test_filegathering test_checksumreader test_hashwerte test_listsession
+TSAN_TESTS := test_fileaccess test_hashengine test_splitdigest test_filegathering test_checksumreader test_hashwerte test_listsession
 
 test-tsan: deps
 	@[ -f $(TSAN_BUILD)/CMakeCache.txt ] || \

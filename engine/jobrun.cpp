@@ -4,6 +4,7 @@
 #include "digester.h"
 #include "filereader.h"
 #include "job.h"
+#include "splitdigest.h"
 
 #include "platform/fileaccess.h"
 
@@ -36,16 +37,20 @@ std::size_t BatchSize(std::size_t workers)
 // running half-empty groups does the work of a full one, but below that a
 // second reader pays (MD5, 16 files of 128 MiB: 7.3 times md5sum's pace with
 // two workers, 6.1 with one).
-std::size_t WorkerCount(const EngineJob& job)
+std::size_t MostWorkers(const EngineJob& job)
 {
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return job.workerLimit ? std::min(job.workerLimit, cores) : cores;
+}
+
+std::size_t WorkerCount(const EngineJob& job)
+{
     std::size_t wanted = job.files->Count();
     if (job.laneCount > 1) {
         const std::size_t half = std::max<std::size_t>(job.laneGroupWidth / 2, 1);
         wanted = (wanted + half - 1) / half;
     }
-    const std::size_t most = job.workerLimit ? std::min(job.workerLimit, cores) : cores;
-    return std::clamp<std::size_t>(wanted, 1, most);
+    return std::clamp<std::size_t>(wanted, 1, MostWorkers(job));
 }
 
 // How many files each worker's reader keeps open for the algorithm's lanes:
@@ -102,6 +107,11 @@ void RunJob(const std::shared_ptr<EngineJob>& job)
     job->bytesTotal = total;
 
     job->rotational = rotational;
+    // A job of one large file shares it out among the workers instead.
+    if (job->files->Count() == 1 && DigestInParts(*job, std::string(job->files->Name(0)), MostWorkers(*job))) {
+        job->Finish();
+        return;
+    }
     const std::size_t workers = WorkerCount(*job);
     const std::size_t batchSize = BatchSize(workers);
     const std::size_t lanes = LanesPerWorker(*job, workers, batchSize);

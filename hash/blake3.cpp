@@ -23,9 +23,11 @@ inline void G(std::uint32_t* v, int a, int b, int c, int d, std::uint32_t x, std
 }
 
 // The most chunks one add compresses side by side before their subtree is
-// merged: 64 chunks leave 32, 16 and 8 parents, which still fill the widest
-// lanes, on 2 KiB of chaining values.
-constexpr std::size_t MaxBatchChunks = 64;
+// merged: 256 chunks leave 128 parents down to 16, which still fill the
+// widest lanes, on 8 KiB of chaining values. The few parents left at the
+// top of a batch go on narrower functions, the last ones one at a time: the
+// larger the batch, the fewer of them per byte.
+constexpr std::size_t MaxBatchChunks = 256;
 
 std::uint32_t ChunkLength(const BLAKE3Context& context)
 {
@@ -54,15 +56,26 @@ void ParentCv(const BLAKE3Context& context, const std::uint32_t left[8], const s
     std::memcpy(cv, out, 32);
 }
 
-// Enters the chaining value of a whole subtree of 2^level chunks that ends
-// after `chunksAfter` chunks of the message. Every subtree it completes is
-// merged now: more input follows (the caller knows), so none of them is the
-// root.
-void PushSubtree(BLAKE3Context& context, std::uint32_t cv[8], int level, std::uint64_t chunksAfter)
+// Merges the subtrees on the stack that a subtree starting at chunk
+// `chunksBefore` shows to be whole, leaving one per bit of that count. They
+// are merged only now, not as soon as they are whole, because only a later
+// subtree shows that they are not the root.
+void MergeBefore(BLAKE3Context& context, std::uint64_t chunksBefore)
 {
-    for (std::uint64_t above = chunksAfter >> level; (above & 1) == 0; above >>= 1)
-        ParentCv(context, context.Stack[--context.StackDepth], cv, cv);
+    while (context.StackDepth > static_cast<std::uint32_t>(std::popcount(chunksBefore))) {
+        --context.StackDepth;
+        ParentCv(context, context.Stack[context.StackDepth - 1], context.Stack[context.StackDepth],
+            context.Stack[context.StackDepth - 1]);
+    }
+}
+
+// Enters the chaining value of the subtree of `chunks` chunks that starts at
+// the chunk counter.
+void PushSubtree(BLAKE3Context& context, const std::uint32_t cv[8], std::uint64_t chunks)
+{
+    MergeBefore(context, context.ChunkCounter);
     std::memcpy(context.Stack[context.StackDepth++], cv, 32);
+    context.ChunkCounter += chunks;
 }
 
 // Compresses `chunks` whole chunks at `bytes` (a power of two that divides the
@@ -73,16 +86,14 @@ void AddChunks(BLAKE3Context& context, const std::uint8_t* bytes, std::size_t ch
     BLAKE3Inputs inputs{bytes, BLAKE3ChunkLength / BLAKE3BlockLength, context.Key, context.ChunkCounter, true,
         context.Flags, BLAKE3ChunkStart, BLAKE3ChunkEnd};
     BLAKE3HashMany(inputs, chunks, cvs[0]);
-    int level = 0;
-    for (std::size_t count = chunks; count > 1; count /= 2, ++level) {
+    for (std::size_t count = chunks; count > 1; count /= 2) {
         std::uint32_t parents[MaxBatchChunks / 2][8];
         const BLAKE3Inputs pairs{reinterpret_cast<const std::uint8_t*>(cvs), 1, context.Key, 0, false,
             context.Flags | BLAKE3Parent, 0, 0};
         BLAKE3HashMany(pairs, count / 2, parents[0]);
         std::memcpy(cvs, parents, count / 2 * 32);
     }
-    context.ChunkCounter += chunks;
-    PushSubtree(context, cvs[0], level, context.ChunkCounter);
+    PushSubtree(context, cvs[0], chunks);
 }
 
 // The chunk's last block, as the input of its compression.
@@ -100,6 +111,41 @@ void Begin(BLAKE3Context& context, const std::uint32_t key[8], std::uint32_t fla
     std::memcpy(context.Key, key, 32);
     std::memcpy(context.ChunkCv, key, 32);
     context.Flags = flags;
+}
+
+// The node that the root joins last, not yet compressed: the last chunk's
+// last block, or with the last chunk entered whole the parent of the last
+// two subtrees, joined from right to left with every subtree left of it.
+Output RightmostNode(BLAKE3Context& context)
+{
+    Output output;
+    if (ChunkLength(context) == 0 && context.ChunkCounter > 0) {
+        context.StackDepth -= 2;
+        std::memcpy(output.Message, context.Stack[context.StackDepth], 64);
+        std::memcpy(output.Cv, context.Key, 32);
+        output.Counter = 0;
+        output.BlockLength = BLAKE3BlockLength;
+        output.Flags = context.Flags | BLAKE3Parent;
+    } else {
+        MergeBefore(context, context.ChunkCounter);
+        std::memcpy(output.Cv, context.ChunkCv, 32);
+        std::memset(context.Block + context.BlockLength, 0, BLAKE3BlockLength - context.BlockLength);
+        LoadBlock(context.Block, output.Message);
+        output.Counter = context.ChunkCounter;
+        output.BlockLength = context.BlockLength;
+        output.Flags = context.Flags | StartFlag(context) | BLAKE3ChunkEnd;
+    }
+    while (context.StackDepth > 0) {
+        std::uint32_t out[16];
+        BLAKE3Compress(output.Cv, output.Message, output.Counter, output.BlockLength, output.Flags, out);
+        std::memcpy(output.Message, context.Stack[--context.StackDepth], 32);
+        std::memcpy(output.Message + 8, out, 32);
+        std::memcpy(output.Cv, context.Key, 32);
+        output.Counter = 0;
+        output.BlockLength = BLAKE3BlockLength;
+        output.Flags = context.Flags | BLAKE3Parent;
+    }
+    return output;
 }
 
 } // namespace
@@ -152,18 +198,19 @@ void BLAKE3Add(BLAKE3Context& context, const void* data, std::size_t length)
             LoadBlock(context.Block, message);
             BLAKE3Compress(context.ChunkCv, message, context.ChunkCounter, BLAKE3BlockLength,
                 context.Flags | StartFlag(context) | BLAKE3ChunkEnd, out);
-            ++context.ChunkCounter;
-            PushSubtree(context, out, 0, context.ChunkCounter);
+            PushSubtree(context, out, 1);
             std::memcpy(context.ChunkCv, context.Key, 32);
             context.BlocksCompressed = 0;
             context.BlockLength = 0;
         }
-        // Between chunks, the whole chunks this add brings (all but the
-        // last byte's) go side by side, in the largest power of two the
-        // chunk count allows, so their subtree is whole.
-        if (ChunkLength(context) == 0 && length > BLAKE3ChunkLength) {
-            const std::size_t whole = std::min((length - 1) / BLAKE3ChunkLength, MaxBatchChunks);
-            std::size_t chunks = std::bit_floor(whole);
+        // Between chunks, the whole chunks this add brings go side by side,
+        // in the largest power of two the chunk count allows, so their
+        // subtree is whole. From the message's start they leave a byte
+        // behind: a subtree that may be the whole message may be the root.
+        const std::size_t whole = context.ChunkCounter > 0 ? length / BLAKE3ChunkLength
+                                                           : (length - 1) / BLAKE3ChunkLength;
+        if (ChunkLength(context) == 0 && whole > 0) {
+            std::size_t chunks = std::bit_floor(std::min(whole, MaxBatchChunks));
             while (context.ChunkCounter % chunks != 0)
                 chunks /= 2;
             AddChunks(context, bytes, chunks);
@@ -190,28 +237,34 @@ void BLAKE3Add(BLAKE3Context& context, const void* data, std::size_t length)
 
 void BLAKE3Finish(BLAKE3Context& context, DigestBuffer& digest)
 {
-    Output output;
-    std::memcpy(output.Cv, context.ChunkCv, 32);
-    std::memset(context.Block + context.BlockLength, 0, BLAKE3BlockLength - context.BlockLength);
-    LoadBlock(context.Block, output.Message);
-    output.Counter = context.ChunkCounter;
-    output.BlockLength = context.BlockLength;
-    output.Flags = context.Flags | StartFlag(context) | BLAKE3ChunkEnd;
-    // The subtrees on the stack join the last chunk's from right to left;
-    // the last node compressed is the root.
-    while (context.StackDepth > 0) {
-        std::uint32_t out[16];
-        BLAKE3Compress(output.Cv, output.Message, output.Counter, output.BlockLength, output.Flags, out);
-        std::memcpy(output.Message, context.Stack[--context.StackDepth], 32);
-        std::memcpy(output.Message + 8, out, 32);
-        std::memcpy(output.Cv, context.Key, 32);
-        output.Counter = 0;
-        output.BlockLength = BLAKE3BlockLength;
-        output.Flags = context.Flags | BLAKE3Parent;
-    }
+    Output output = RightmostNode(context);
     std::uint32_t out[16];
     BLAKE3Compress(output.Cv, output.Message, output.Counter, output.BlockLength, output.Flags | BLAKE3Root, out);
     for (int i = 0; i < 8; ++i)
         StoreLE32(digest.data() + 4 * i, out[i]);
     std::memset(&context, 0, sizeof context);
+}
+
+void BLAKE3SubtreeCv(const BLAKE3Context& started, std::uint64_t chunkOffset, const void* data, std::size_t length,
+                     std::uint32_t cv[8])
+{
+    BLAKE3Context context;
+    Begin(context, started.Key, started.Flags);
+    context.ChunkCounter = chunkOffset;
+    BLAKE3Add(context, data, length);
+    // A part that went in as one batch is its own chaining value; any
+    // other part's is its top node's, compressed as a node under the root.
+    if (ChunkLength(context) == 0 && context.StackDepth == 1) {
+        std::memcpy(cv, context.Stack[0], 32);
+        return;
+    }
+    const Output output = RightmostNode(context);
+    std::uint32_t out[16];
+    BLAKE3Compress(output.Cv, output.Message, output.Counter, output.BlockLength, output.Flags, out);
+    std::memcpy(cv, out, 32);
+}
+
+void BLAKE3AddSubtreeCv(BLAKE3Context& context, const std::uint32_t cv[8], std::uint64_t chunks)
+{
+    PushSubtree(context, cv, chunks);
 }

@@ -7,12 +7,18 @@
 // then one BLAKE3Finish. Every finish leaves the context all zero; start it
 // again before the next digest. The message is cut into chunks of 1 KiB that
 // form the leaves of a binary tree; Stack holds the chaining values of the
-// finished subtrees left of the current chunk, merged as soon as a subtree is
-// whole, so it never holds more than one per bit of the chunk count. A chunk
-// or block is compressed only when more bytes show it is not the last, since
-// the last one is compressed with other flags. Where one add brings several
-// whole chunks, they are compressed side by side in vector lanes
-// (blake3lanes.h). No function allocates, reports errors or checks its
+// finished subtrees left of the current chunk, merged once a later subtree
+// starts, so it never holds more than one per bit of the chunk count and one
+// more. A block is compressed only when more bytes show it is not the last,
+// since the last one is compressed with other flags; so is the message's
+// first chunk, which alone is the root. Where one add brings several whole
+// chunks, they are compressed side by side in vector lanes (blake3lanes.h).
+//
+// A message may also be digested in parts, on as many threads: the parts cut
+// at multiples of a power of two P of chunks, each part's chaining value from
+// BLAKE3SubtreeCv, entered in order into one started context with
+// BLAKE3AddSubtreeCv, then BLAKE3Finish. Every part but the last is P chunks;
+// the last is 1 byte to P chunks, and there are two parts or more. No function allocates, reports errors or checks its
 // arguments; separate contexts may be used from different threads. BLAKE3
 // defines no message of a bit length, so there is no finish with extra bits.
 
@@ -38,7 +44,7 @@ struct BLAKE3Context {
     std::uint32_t BlocksCompressed; // blocks of the current chunk compressed: 0 to 15
     std::uint32_t Flags;           // the mode's flags: 0, or keyed
     std::uint32_t StackDepth;      // chaining values in Stack
-    std::uint32_t Stack[BLAKE3MaxDepth][8];
+    std::uint32_t Stack[BLAKE3MaxDepth + 1][8];
 };
 
 // Starts a plain digest.
@@ -52,6 +58,19 @@ void BLAKE3Add(BLAKE3Context& context, const void* data, std::size_t length);
 
 // Writes the 32-byte output to the first 32 bytes of `digest`.
 void BLAKE3Finish(BLAKE3Context& context, DigestBuffer& digest);
+
+// The chaining value of the part of a message of `length` bytes (1 or more)
+// at `data` that starts at chunk `chunkOffset`, with the key and mode of
+// `started`, a context just started and left as it is. The part is a
+// subtree of the message's tree: it is not the whole message, and its chunk
+// count rounded up to a power of two divides `chunkOffset`.
+void BLAKE3SubtreeCv(const BLAKE3Context& started, std::uint64_t chunkOffset, const void* data, std::size_t length,
+                     std::uint32_t cv[8]);
+
+// Enters the chaining value of the next part of `chunks` chunks (the last
+// part's counted with its last chunk even when short) into `context`, which
+// was started and takes parts only.
+void BLAKE3AddSubtreeCv(BLAKE3Context& context, const std::uint32_t cv[8], std::uint64_t chunks);
 
 // The compression function: `cv` with the sixteen message words of one block
 // of `blockLength` bytes, the 64-bit counter and the flags, into the sixteen

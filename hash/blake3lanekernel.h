@@ -3,7 +3,7 @@
 // BLAKE3's compression in vector lanes: word i of the working state of every
 // input in one register, so each step of G works on all lanes at once. Each
 // block's sixteen message words are loaded across the inputs (the Lanes
-// type's LoadMessage), the seven rounds run on registers only, and the
+// type's LoadMessage), the seven rounds run (its Rounds), and the
 // chaining values are written out input by input at the end. Included by one
 // file per instruction set, with its Lanes type and VECTOR_TARGET, the
 // target attribute of its instructions: per function, so nothing outside
@@ -30,6 +30,26 @@ LANES_INLINE void LanesG(typename Lanes::V* v, int a, int b, int c, int d, typen
     v[d] = Lanes::Ror8(Lanes::Xor(v[d], v[a]));
     v[c] = Lanes::Add(v[c], v[d]);
     v[b] = Lanes::Ror7(Lanes::Xor(v[b], v[c]));
+}
+
+// The seven rounds on the working state `v` with the message words `m`,
+// as the compiler allocates the registers: the Rounds of a Lanes type whose
+// registers hold the state and the temporaries without spilling them.
+template <typename Lanes>
+LANES_INLINE void LanesRounds(typename Lanes::V* v, const typename Lanes::V* m)
+{
+#pragma GCC unroll 7
+    for (int r = 0; r < 7; ++r) {
+        const auto& s = BLAKE3Schedule[r];
+        LanesG<Lanes>(v, 0, 4, 8, 12, m[s[0]], m[s[1]]);
+        LanesG<Lanes>(v, 1, 5, 9, 13, m[s[2]], m[s[3]]);
+        LanesG<Lanes>(v, 2, 6, 10, 14, m[s[4]], m[s[5]]);
+        LanesG<Lanes>(v, 3, 7, 11, 15, m[s[6]], m[s[7]]);
+        LanesG<Lanes>(v, 0, 5, 10, 15, m[s[8]], m[s[9]]);
+        LanesG<Lanes>(v, 1, 6, 11, 12, m[s[10]], m[s[11]]);
+        LanesG<Lanes>(v, 2, 7, 8, 13, m[s[12]], m[s[13]]);
+        LanesG<Lanes>(v, 3, 4, 9, 14, m[s[14]], m[s[15]]);
+    }
 }
 
 template <typename Lanes>
@@ -64,18 +84,7 @@ VECTOR_TARGET static void HashLanes(const BLAKE3Inputs& inputs, std::uint32_t* c
             Lanes::Set1(BLAKE3IV[0]), Lanes::Set1(BLAKE3IV[1]), Lanes::Set1(BLAKE3IV[2]), Lanes::Set1(BLAKE3IV[3]),
             low, high, Lanes::Set1(BLAKE3BlockLength), Lanes::Set1(flags),
         };
-#pragma GCC unroll 7
-        for (int r = 0; r < 7; ++r) {
-            const auto& s = BLAKE3Schedule[r];
-            LanesG<Lanes>(v, 0, 4, 8, 12, m[s[0]], m[s[1]]);
-            LanesG<Lanes>(v, 1, 5, 9, 13, m[s[2]], m[s[3]]);
-            LanesG<Lanes>(v, 2, 6, 10, 14, m[s[4]], m[s[5]]);
-            LanesG<Lanes>(v, 3, 7, 11, 15, m[s[6]], m[s[7]]);
-            LanesG<Lanes>(v, 0, 5, 10, 15, m[s[8]], m[s[9]]);
-            LanesG<Lanes>(v, 1, 6, 11, 12, m[s[10]], m[s[11]]);
-            LanesG<Lanes>(v, 2, 7, 8, 13, m[s[12]], m[s[13]]);
-            LanesG<Lanes>(v, 3, 4, 9, 14, m[s[14]], m[s[15]]);
-        }
+        Lanes::Rounds(v, m);
         for (int i = 0; i < 8; ++i)
             h[i] = Lanes::Xor(v[i], v[i + 8]);
     }

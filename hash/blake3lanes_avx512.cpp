@@ -40,6 +40,7 @@ struct Avx512Lanes {
     // The block of each input in a register, then a 16 x 16 transpose of
     // the words: pairs of words, of doublewords, then the 128-bit quarters.
     // 64 shuffles cost less than sixteen gathers of sixteen loads each.
+    VECTOR_TARGET static void Rounds(V* v, const V* m) { LanesRounds<Avx512Lanes>(v, m); }
     VECTOR_TARGET static void LoadMessage(const std::uint8_t* block, std::size_t stride, V m[16])
     {
         V r[16], t[16];

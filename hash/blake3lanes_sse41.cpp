@@ -31,6 +31,7 @@ struct Sse41Lanes {
     VECTOR_TARGET static V Set1(std::uint32_t w) { return _mm_set1_epi32(static_cast<int>(w)); }
     VECTOR_TARGET static V Load(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
     VECTOR_TARGET static void Store(std::uint32_t* p, V x) { _mm_storeu_si128(reinterpret_cast<V*>(p), x); }
+    VECTOR_TARGET static void Rounds(V* v, const V* m) { LanesRounds<Sse41Lanes>(v, m); }
     VECTOR_TARGET static void LoadMessage(const std::uint8_t* block, std::size_t stride, V m[16])
     {
         for (int q = 0; q < 4; ++q) {

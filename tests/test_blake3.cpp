@@ -114,6 +114,69 @@ TEST_P(Blake3Test, UnevenPiecesAgreeWithWhole)
     }
 }
 
+// The digest of `message` in parts of `partChunks` chunks, each part's
+// chaining value on its own, then entered in order.
+std::string SplitDigest(const std::vector<std::uint8_t>& message, std::size_t partChunks, const std::uint8_t* key)
+{
+    BLAKE3Context started, combined;
+    if (key) {
+        BLAKE3StartKeyed(started, key);
+        BLAKE3StartKeyed(combined, key);
+    } else {
+        BLAKE3Start(started);
+        BLAKE3Start(combined);
+    }
+    const std::size_t partBytes = partChunks * BLAKE3ChunkLength;
+    for (std::size_t at = 0; at < message.size(); at += partBytes) {
+        const std::size_t length = std::min(partBytes, message.size() - at);
+        std::uint32_t cv[8];
+        BLAKE3SubtreeCv(started, at / BLAKE3ChunkLength, message.data() + at, length, cv);
+        BLAKE3AddSubtreeCv(combined, cv, (length + BLAKE3ChunkLength - 1) / BLAKE3ChunkLength);
+    }
+    DigestBuffer digest{};
+    BLAKE3Finish(combined, digest);
+    return HexOf(digest.data(), 32);
+}
+
+// Every vector longer than one part, in parts of 1 to 32 chunks, plain and
+// keyed.
+TEST_P(Blake3Test, OfficialVectorsInParts)
+{
+    static const std::string key = "whats the Elvish word for friend";
+    for (const Vector& v : ReadVectors()) {
+        const auto input = VectorInput(v.length);
+        for (const std::size_t partChunks : {1u, 2u, 4u, 8u, 32u}) {
+            if (v.length <= partChunks * BLAKE3ChunkLength)
+                continue;
+            EXPECT_EQ(SplitDigest(input, partChunks, nullptr), v.plain) << v.length << " in parts of " << partChunks;
+            EXPECT_EQ(SplitDigest(input, partChunks, reinterpret_cast<const std::uint8_t*>(key.data())), v.keyed)
+                << v.length << " in parts of " << partChunks;
+        }
+    }
+}
+
+// Lengths a byte either side of the ends of chunks, of parts and of the
+// subtrees above them, split against whole, so the last part is one byte,
+// one chunk, a whole part, and every count between.
+TEST_P(Blake3Test, PartsAgreeWithWholeAtEveryEdge)
+{
+    const auto data = PseudoRandomBytes(300 * 1024 + 1, 11);
+    for (const std::size_t partChunks : {1u, 2u, 4u, 16u, 64u}) {
+        const std::size_t partBytes = partChunks * BLAKE3ChunkLength;
+        for (const std::size_t parts : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 16u, 17u}) {
+            for (const std::size_t past : {std::size_t{1}, BLAKE3ChunkLength - 1, BLAKE3ChunkLength,
+                     BLAKE3ChunkLength + 1, partBytes / 2 + 1, partBytes - 1, partBytes}) {
+                const std::size_t length = parts * partBytes + past;
+                if (past > partBytes || length > data.size())
+                    continue;
+                const std::vector<std::uint8_t> message(data.begin(), data.begin() + static_cast<long>(length));
+                ASSERT_EQ(SplitDigest(message, partChunks, nullptr), CatalogueDigestCut(Blake3(), message))
+                    << length << " bytes in parts of " << partChunks << " chunks";
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BlockFunctions, Blake3Test,
     ::testing::Values(BlockFunctions::Portable, BlockFunctions::Fastest),
     [](const auto& info) { return info.param == BlockFunctions::Portable ? "Portable" : "Fastest"; });
