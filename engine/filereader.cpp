@@ -1,5 +1,6 @@
 #include "filereader.h"
 
+#include "filemapping.h"
 #include "job.h"
 
 #include "platform/fileaccess.h"
@@ -17,7 +18,14 @@ constexpr std::size_t MostPieces = 1024;
 
 // The slot of each lane: small enough that the slots of all lanes stay in
 // the processor's second-level cache while MD5 runs over them.
-constexpr std::size_t LargestLaneSlot = 64 * 1024;
+constexpr std::size_t LargestLaneSlot = 16 * 1024;
+
+// A file of at least this size is read in place through mappings of up to
+// MappedStretch each (filemapping.h); a smaller one costs less to copy than
+// to map and unmap.
+constexpr std::uint64_t LeastMappedFile = 256 * 1024;
+constexpr std::size_t MappedStretch = 4 * 1024 * 1024;
+static_assert(MappedStretch % FileMappingUnit == 0, "each stretch starts where a mapping may");
 
 FileOutcome OutcomeOfOpen(OpenResult result)
 {
@@ -54,6 +62,8 @@ struct OpenFile {
     FileIdentity before;
     std::int64_t position = 0;
     bool started = false; // its first piece has been marked
+    bool mappable = false; // read in place up to its size at opening, while mappings succeed
+    std::shared_ptr<const FileMapping> stretch; // the mapping the next piece lies in
 };
 
 // How a file read to its end came out: changed when its size or time moved
@@ -75,6 +85,7 @@ std::unique_ptr<OpenFile> Open(const EngineJob& job, std::size_t index, FileOutc
         return nullptr;
     }
     file->before = file->handle.IdentityAtOpening();
+    file->mappable = job.hooks.read == SystemFileRead && file->before.size >= LeastMappedFile;
     return file;
 }
 
@@ -158,6 +169,43 @@ bool ReadAsStream(EngineJob& job, Filler& filler)
     return true;
 }
 
+// The stretch of `file` from its position on. On a rotational disk a
+// mapping takes the disk turn as a read does: it may fetch its pages.
+std::shared_ptr<const FileMapping> MapNext(const EngineJob& job, const OpenFile& file, std::size_t length)
+{
+    if (!job.rotational)
+        return FileMapping::Map(file.handle.Native(), file.position, length);
+    const std::lock_guard turn(job.diskTurn);
+    return FileMapping::Map(file.handle.Native(), file.position, length);
+}
+
+// The next piece of `file` in place, up to the slot's length, when it lies
+// below the size the file had at opening and maps; else false, and `file`
+// is read from here on.
+bool MapIntoLane(const EngineJob& job, Batch& batch, OpenFile& file, Piece& piece)
+{
+    const auto size = static_cast<std::int64_t>(file.before.size);
+    if (!file.mappable || file.position >= size)
+        return false;
+    if (!file.stretch || file.position >= file.stretch->Offset() + static_cast<std::int64_t>(file.stretch->Length())) {
+        const auto length = static_cast<std::size_t>(std::min<std::int64_t>(MappedStretch, size - file.position));
+        file.stretch = MapNext(job, file, length);
+        if (!file.stretch) {
+            file.mappable = false;
+            return false;
+        }
+    }
+    const std::int64_t end = file.stretch->Offset() + static_cast<std::int64_t>(file.stretch->Length());
+    piece.length = static_cast<std::size_t>(std::min<std::int64_t>(batch.laneBytes, end - file.position));
+    piece.mapped = file.stretch->Bytes() + (file.position - file.stretch->Offset());
+    if (batch.mappings.empty() || batch.mappings.back() != file.stretch)
+        batch.mappings.push_back(file.stretch);
+    file.position += static_cast<std::int64_t>(piece.length);
+    if (file.position == end)
+        file.stretch.reset();
+    return true;
+}
+
 // Fills lane `lane`'s slot of `batch` with the next bytes of `file`, reading
 // until the slot is full or a read finds the end; marks the piece. Whether the
 // file goes on.
@@ -166,6 +214,22 @@ bool ReadIntoLane(const EngineJob& job, Batch& batch, std::size_t lane, OpenFile
     const std::size_t offset = lane * batch.laneBytes;
     Piece piece{file.index, offset, 0, !file.started, false, FileOutcome::Digested, lane};
     file.started = true;
+    if (MapIntoLane(job, batch, file, piece)) {
+        // Where the mapped bytes reach the size at opening, a read of one
+        // byte more tells whether the file ends there, as a read of nothing
+        // would tell a file read into the slots; one that grew goes on with
+        // reads from there in its next piece.
+        if (file.position == static_cast<std::int64_t>(file.before.size)) {
+            std::uint8_t probe = 0;
+            const std::int64_t delivered = ReadNext(job, file.handle.Native(), &probe, 1, file.position);
+            if (delivered <= 0) {
+                piece.ends = true;
+                piece.outcome = delivered < 0 ? FileOutcome::Unreadable : OutcomeAtEnd(file);
+            }
+        }
+        batch.pieces.push_back(piece);
+        return !piece.ends;
+    }
     for (;;) {
         const std::int64_t delivered =
             ReadNext(job, file.handle.Native(), batch.bytes.get() + offset + piece.length,
