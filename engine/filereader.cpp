@@ -39,32 +39,34 @@ FileOutcome OutcomeOfOpen(OpenResult result)
     }
 }
 
-// The next piece of `file` at `position`. On a rotational disk a piece the
-// system holds in memory is taken at once; one that must come from the disk
-// waits for the job's disk turn, so the heads serve one file at a time.
-std::int64_t ReadNext(const EngineJob& job, NativeFile file, void* buffer, std::size_t count, std::int64_t position)
-{
-    if (!job.rotational)
-        return ReadPiece(file, job.hooks.read, buffer, count, position);
-    if (job.hooks.read == SystemFileRead) {
-        const std::int64_t cached = SystemFileReadIfCached(file, buffer, count, position);
-        if (cached >= 0)
-            return cached;
-    }
-    const std::lock_guard turn(job.diskTurn);
-    return ReadPiece(file, job.hooks.read, buffer, count, position);
-}
-
 // A file being read: where the next read starts, and its identity at opening.
 struct OpenFile {
     std::size_t index = 0;
     DigestFile handle;
     FileIdentity before;
     std::int64_t position = 0;
+    bool rotational = false; // on a rotational disk
     bool started = false; // its first piece has been marked
     bool mappable = false; // read in place up to its size at opening, while mappings succeed
     std::shared_ptr<const FileMapping> stretch; // the mapping the next piece lies in
 };
+
+// The next piece of `file` at its position. On a rotational disk a piece
+// the system holds in memory is taken at once; one that must come from the
+// disk waits for the job's disk turn, so the heads serve one file at a time.
+std::int64_t ReadNext(const EngineJob& job, const OpenFile& file, void* buffer, std::size_t count)
+{
+    const NativeFile native = file.handle.Native();
+    if (!file.rotational)
+        return ReadPiece(native, job.hooks.read, buffer, count, file.position);
+    if (job.hooks.read == SystemFileRead) {
+        const std::int64_t cached = SystemFileReadIfCached(native, buffer, count, file.position);
+        if (cached >= 0)
+            return cached;
+    }
+    const std::lock_guard turn(job.diskTurn);
+    return ReadPiece(native, job.hooks.read, buffer, count, file.position);
+}
 
 // How a file read to its end came out: changed when its size or time moved
 // while it was read.
@@ -74,11 +76,19 @@ FileOutcome OutcomeAtEnd(const OpenFile& file)
     return after && file.before == *after ? FileOutcome::Digested : FileOutcome::Changed;
 }
 
-// Opens file `index`; null with `outcome` set when it did not open.
+// Opens file `index`; null with `outcome` set when it did not open. What the
+// survey found to be no plain file is not opened at all: opening a FIFO
+// would let a writer waiting on it go on into a pipe closed at once.
 std::unique_ptr<OpenFile> Open(const EngineJob& job, std::size_t index, FileOutcome& outcome)
 {
+    const EngineJob::Facts facts = job.FactsOf(index);
+    if (facts.found && !facts.plain) {
+        outcome = FileOutcome::NotAFile;
+        return nullptr;
+    }
     auto file = std::make_unique<OpenFile>();
     file->index = index;
+    file->rotational = facts.rotational;
     const OpenResult opened = file->handle.Open(job.files[index]);
     if (opened != OpenResult::Opened) {
         outcome = OutcomeOfOpen(opened);
@@ -136,8 +146,8 @@ bool ReadRest(EngineJob& job, Filler& filler, OpenFile& file)
     for (;;) {
         if (job.Stopping() || !(batch = filler.Current()))
             return false;
-        const std::int64_t delivered = ReadNext(job, file.handle.Native(), batch->bytes.get() + batch->used,
-                                                batch->capacity - batch->used, file.position);
+        const std::int64_t delivered =
+            ReadNext(job, file, batch->bytes.get() + batch->used, batch->capacity - batch->used);
         if (delivered < 0) {
             filler.Mark({file.index, 0, 0, false, true, FileOutcome::Unreadable});
             return true;
@@ -173,7 +183,7 @@ bool ReadAsStream(EngineJob& job, Filler& filler)
 // mapping takes the disk turn as a read does: it may fetch its pages.
 std::shared_ptr<const FileMapping> MapNext(const EngineJob& job, const OpenFile& file, std::size_t length)
 {
-    if (!job.rotational)
+    if (!file.rotational)
         return FileMapping::Map(file.handle.Native(), file.position, length);
     const std::lock_guard turn(job.diskTurn);
     return FileMapping::Map(file.handle.Native(), file.position, length);
@@ -221,7 +231,7 @@ bool ReadIntoLane(const EngineJob& job, Batch& batch, std::size_t lane, OpenFile
         // reads from there in its next piece.
         if (file.position == static_cast<std::int64_t>(file.before.size)) {
             std::uint8_t probe = 0;
-            const std::int64_t delivered = ReadNext(job, file.handle.Native(), &probe, 1, file.position);
+            const std::int64_t delivered = ReadNext(job, file, &probe, 1);
             if (delivered <= 0) {
                 piece.ends = true;
                 piece.outcome = delivered < 0 ? FileOutcome::Unreadable : OutcomeAtEnd(file);
@@ -232,8 +242,7 @@ bool ReadIntoLane(const EngineJob& job, Batch& batch, std::size_t lane, OpenFile
     }
     for (;;) {
         const std::int64_t delivered =
-            ReadNext(job, file.handle.Native(), batch.bytes.get() + offset + piece.length,
-                     batch.laneBytes - piece.length, file.position);
+            ReadNext(job, file, batch.bytes.get() + offset + piece.length, batch.laneBytes - piece.length);
         if (delivered < 0) {
             piece.ends = true;
             piece.outcome = FileOutcome::Unreadable;

@@ -26,8 +26,36 @@ EngineJob::EngineJob(std::vector<std::string> fileNames, const HashAlgorithm* jo
       laneGroupWidth(algorithm ? EngineLaneGroupWidth(algorithm->Id) : 1),
       leastLanesWorthARun(algorithm ? EngineLeastLanesWorthARun(algorithm->Id) : LeastLanesWorthARun),
       lastProgress(SteadyNow()),
-      ready(std::move(readyCall))
+      ready(std::move(readyCall)), facts_(files.size())
 {
+}
+
+void EngineJob::Surveyed(std::size_t index, Facts facts)
+{
+    facts_[index] = facts;
+    surveyed_.store(index + 1, std::memory_order_release);
+    surveyed_.notify_all();
+}
+
+void EngineJob::SurveyEnded()
+{
+    surveyEnded_ = true;
+    // A reader that saw the count before the end waits on it: a step of the
+    // count wakes it to see the end.
+    surveyed_.fetch_add(1, std::memory_order_release);
+    surveyed_.notify_all();
+}
+
+EngineJob::Facts EngineJob::FactsOf(std::size_t index) const
+{
+    for (;;) {
+        const std::size_t known = surveyed_.load(std::memory_order_acquire);
+        if (surveyEnded_.load())
+            return index < known && index < facts_.size() ? facts_[index] : Facts{};
+        if (index < known)
+            return facts_[index];
+        surveyed_.wait(known, std::memory_order_acquire);
+    }
 }
 
 std::optional<std::size_t> EngineJob::TakeFile()

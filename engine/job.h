@@ -73,11 +73,24 @@ struct EngineJob {
     // At most this many workers, 0 for no limit: set before the job's thread starts.
     std::size_t workerLimit = 0;
 
-    // Whether a file of the job lies on a rotational disk: set before the
-    // workers start. Then the readers take turns at the disk, one read at a
-    // time (diskTurn), so its heads stay on one file; what the system holds
-    // in memory already they read at once, side by side.
-    bool rotational = false;
+    // What the job's first thread found of each file before any reader
+    // opens it: whether it is there, a plain file and on a rotational disk.
+    // Readers of a rotational disk take turns, one read at a time
+    // (diskTurn), so its heads stay on one file; what the system holds in
+    // memory already they read at once, side by side.
+    struct Facts {
+        bool found = false;
+        bool plain = false;
+        bool rotational = false;
+    };
+    // First thread: file `index`'s facts, every file's in the list's order.
+    void Surveyed(std::size_t index, Facts facts);
+    // First thread: no more facts come (the job is stopping); the readers
+    // waiting for some go on.
+    void SurveyEnded();
+    // Reader: file `index`'s facts, waiting for them until they are known
+    // or the survey has ended without them.
+    Facts FactsOf(std::size_t index) const;
     mutable std::mutex diskTurn;
 
     // The job's first thread, which the owner's thread joins once it has
@@ -100,6 +113,10 @@ private:
     std::deque<FileResult> queue;       // under reportLock: done, not yet taken
     bool progressChanged = false;       // under reportLock
     bool endWaits = false;              // under reportLock: finished, the end not yet taken
+
+    std::vector<Facts> facts_;            // written before surveyed_ counts them
+    std::atomic<std::size_t> surveyed_{0}; // files whose facts are in facts_
+    std::atomic<bool> surveyEnded_{false};
 
     std::mutex endLock;
     std::condition_variable endSignal;

@@ -89,19 +89,6 @@ void RunJob(const std::shared_ptr<EngineJob>& job)
         return;
     }
 
-    FileSurvey survey;
-    std::uint64_t total = 0;
-    bool rotational = false;
-    for (const std::string& name : job->files) {
-        if (job->Stopping())
-            return;
-        const FileFacts facts = survey.LookUp(name);
-        total += facts.size;
-        rotational = rotational || (facts.found && facts.rotational) || job->hooks.everyDiskRotational;
-    }
-    job->bytesTotal = total;
-
-    job->rotational = rotational;
     const std::size_t workers = WorkerCount(*job);
     const std::size_t batchSize = BatchSize(workers);
     const std::size_t lanes = LanesPerWorker(*job, workers, batchSize);
@@ -121,6 +108,24 @@ void RunJob(const std::shared_ptr<EngineJob>& job)
             break;
         }
     }
+
+    // The files are looked up while the workers read the first of them: a
+    // look-up costs about as much as reading a small file, and a list of
+    // many small files would otherwise wait for all of them first.
+    FileSurvey survey;
+    std::uint64_t total = 0;
+    for (std::size_t index = 0; index < job->files.size(); ++index) {
+        if (job->Stopping()) {
+            job->SurveyEnded();
+            break;
+        }
+        const FileFacts facts = survey.LookUp(job->files[index]);
+        total += facts.size;
+        job->Surveyed(index, {facts.found, facts.plain,
+                              (facts.found && facts.rotational) || job->hooks.everyDiskRotational});
+    }
+    job->bytesTotal = total;
+
     for (std::thread& thread : threads)
         thread.join();
     // Files no worker took, when none could be started.

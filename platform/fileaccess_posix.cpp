@@ -126,7 +126,8 @@ FileFacts FileSurvey::LookUp(const std::string& utf8Name)
         return {};
     FileFacts facts;
     facts.found = true;
-    facts.size = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+    facts.plain = S_ISREG(info.st_mode);
+    facts.size = facts.plain ? static_cast<std::uint64_t>(info.st_size) : 0;
     const std::string disk = std::to_string(info.st_dev);
     auto known = rotationalDisks_.find(disk);
     if (known == rotationalDisks_.end())
