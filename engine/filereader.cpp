@@ -76,6 +76,16 @@ FileOutcome OutcomeAtEnd(const OpenFile& file)
     return after && file.before == *after ? FileOutcome::Digested : FileOutcome::Changed;
 }
 
+// Whether a read of `asked` bytes that gave `delivered` found the end: it fell
+// short where the file ended when it was opened. A read more would give
+// nothing, and on a small file it is a third of the calls to the system; a
+// file that grew since is told by its identity at the end all the same.
+bool FoundTheEnd(const OpenFile& file, std::size_t delivered, std::size_t asked)
+{
+    return delivered < asked && file.position + static_cast<std::int64_t>(delivered) ==
+                                    static_cast<std::int64_t>(file.before.size);
+}
+
 // Opens file `index`; null with `outcome` set when it did not open. What the
 // survey found to be no plain file is not opened at all: opening a FIFO
 // would let a writer waiting on it go on into a pipe closed at once.
@@ -155,9 +165,12 @@ bool ReadRest(EngineJob& job, Filler& filler, OpenFile& file)
         if (delivered == 0)
             break;
         const auto length = static_cast<std::size_t>(delivered);
+        const bool atEnd = FoundTheEnd(file, length, batch->capacity - batch->used);
         filler.Mark({file.index, batch->used, length, false, false, FileOutcome::Digested});
         batch->used += length;
         file.position += delivered;
+        if (atEnd)
+            break;
     }
     filler.Mark({file.index, 0, 0, false, true, OutcomeAtEnd(file)});
     return true;
@@ -253,8 +266,14 @@ bool ReadIntoLane(const EngineJob& job, Batch& batch, std::size_t lane, OpenFile
             piece.outcome = OutcomeAtEnd(file);
             break;
         }
+        const bool atEnd = FoundTheEnd(file, static_cast<std::size_t>(delivered), batch.laneBytes - piece.length);
         piece.length += static_cast<std::size_t>(delivered);
         file.position += delivered;
+        if (atEnd) {
+            piece.ends = true;
+            piece.outcome = OutcomeAtEnd(file);
+            break;
+        }
         if (piece.length == batch.laneBytes)
             break;
     }
