@@ -89,9 +89,9 @@ bool FoundTheEnd(const OpenFile& file, std::size_t delivered, std::size_t asked)
 // Opens file `index`; null with `outcome` set when it did not open. What the
 // survey found to be no plain file is not opened at all: opening a FIFO
 // would let a writer waiting on it go on into a pipe closed at once.
-std::unique_ptr<OpenFile> Open(const EngineJob& job, std::size_t index, FileOutcome& outcome)
+std::unique_ptr<OpenFile> Open(EngineJob& job, FileSurvey& survey, std::size_t index, FileOutcome& outcome)
 {
-    const EngineJob::Facts facts = job.FactsOf(index);
+    const EngineJob::Facts facts = *job.LookUp(index, survey, true);
     if (facts.found && !facts.plain) {
         outcome = FileOutcome::NotAFile;
         return nullptr;
@@ -177,13 +177,13 @@ bool ReadRest(EngineJob& job, Filler& filler, OpenFile& file)
 }
 
 // Reads files one after the other as one stream.
-bool ReadAsStream(EngineJob& job, Filler& filler)
+bool ReadAsStream(EngineJob& job, FileSurvey& survey, Filler& filler)
 {
     while (const auto index = job.TakeFile()) {
         if (job.Stopping() || !filler.Current())
             return false;
         FileOutcome outcome = FileOutcome::Unreadable;
-        const auto file = Open(job, *index, outcome);
+        const auto file = Open(job, survey, *index, outcome);
         if (!file)
             filler.Mark({*index, 0, 0, false, true, outcome});
         else if (!ReadRest(job, filler, *file))
@@ -283,7 +283,7 @@ bool ReadIntoLane(const EngineJob& job, Batch& batch, std::size_t lane, OpenFile
 
 // Reads up to `lanes` files at once, a slot of each per batch, while enough
 // files are open for lanes to pay; the few left at the end as one stream.
-bool ReadInLanes(EngineJob& job, BatchChannel& channel, Filler& filler, std::size_t lanes)
+bool ReadInLanes(EngineJob& job, FileSurvey& survey, BatchChannel& channel, Filler& filler, std::size_t lanes)
 {
     std::vector<std::unique_ptr<OpenFile>> open(lanes);
     bool listTaken = false;
@@ -302,7 +302,7 @@ bool ReadInLanes(EngineJob& job, BatchChannel& channel, Filler& filler, std::siz
                     break;
                 }
                 FileOutcome outcome = FileOutcome::Unreadable;
-                lane = Open(job, *index, outcome);
+                lane = Open(job, survey, *index, outcome);
                 if (!lane)
                     batch->pieces.push_back({*index, 0, 0, false, true, outcome, NoLane});
             }
@@ -339,10 +339,11 @@ bool ReadInLanes(EngineJob& job, BatchChannel& channel, Filler& filler, std::siz
 void ReadFiles(const std::shared_ptr<EngineJob>& job, const std::shared_ptr<BatchChannel>& channel, std::size_t lanes)
 {
     Filler filler(*job, *channel);
+    FileSurvey survey;
     if (lanes >= 2)
-        ReadInLanes(*job, *channel, filler, lanes);
+        ReadInLanes(*job, survey, *channel, filler, lanes);
     else
-        ReadAsStream(*job, filler);
+        ReadAsStream(*job, survey, filler);
     filler.HandOver();
     channel->Close();
 }

@@ -26,36 +26,34 @@ EngineJob::EngineJob(std::vector<std::string> fileNames, const HashAlgorithm* jo
       laneGroupWidth(algorithm ? EngineLaneGroupWidth(algorithm->Id) : 1),
       leastLanesWorthARun(algorithm ? EngineLeastLanesWorthARun(algorithm->Id) : LeastLanesWorthARun),
       lastProgress(SteadyNow()),
-      ready(std::move(readyCall)), facts_(files.size())
+      ready(std::move(readyCall)), lookups_(new std::atomic<std::uint8_t>[files.size()]()), facts_(files.size())
 {
 }
 
-void EngineJob::Surveyed(std::size_t index, Facts facts)
-{
-    facts_[index] = facts;
-    surveyed_.store(index + 1, std::memory_order_release);
-    surveyed_.notify_all();
-}
+namespace {
 
-void EngineJob::SurveyEnded()
-{
-    surveyEnded_ = true;
-    // A reader that saw the count before the end waits on it: a step of the
-    // count wakes it to see the end.
-    surveyed_.fetch_add(1, std::memory_order_release);
-    surveyed_.notify_all();
-}
+constexpr std::uint8_t NotLookedUp = 0, LookingUp = 1, LookedUp = 2;
 
-EngineJob::Facts EngineJob::FactsOf(std::size_t index) const
+} // namespace
+
+std::optional<EngineJob::Facts> EngineJob::LookUp(std::size_t index, FileSurvey& survey, bool waitForOthers)
 {
-    for (;;) {
-        const std::size_t known = surveyed_.load(std::memory_order_acquire);
-        if (surveyEnded_.load())
-            return index < known && index < facts_.size() ? facts_[index] : Facts{};
-        if (index < known)
-            return facts_[index];
-        surveyed_.wait(known, std::memory_order_acquire);
+    std::atomic<std::uint8_t>& state = lookups_[index];
+    std::uint8_t expected = NotLookedUp;
+    if (state.compare_exchange_strong(expected, LookingUp)) {
+        const FileFacts found = survey.LookUp(files[index]);
+        facts_[index] = {found.found, found.plain, (found.found && found.rotational) || hooks.everyDiskRotational};
+        bytesTotal.fetch_add(found.size);
+        state.store(LookedUp, std::memory_order_release);
+        state.notify_all();
+        return facts_[index];
     }
+    if (!waitForOthers)
+        return std::nullopt;
+    // The other thread is in the middle of its call to the system.
+    while ((expected = state.load(std::memory_order_acquire)) != LookedUp)
+        state.wait(expected, std::memory_order_acquire);
+    return facts_[index];
 }
 
 std::optional<std::size_t> EngineJob::TakeFile()

@@ -10,6 +10,7 @@
 // and will not start.
 
 #include "enginehooks.h"
+#include "platform/fileaccess.h"
 #include "results.h"
 
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -73,24 +75,22 @@ struct EngineJob {
     // At most this many workers, 0 for no limit: set before the job's thread starts.
     std::size_t workerLimit = 0;
 
-    // What the job's first thread found of each file before any reader
-    // opens it: whether it is there, a plain file and on a rotational disk.
-    // Readers of a rotational disk take turns, one read at a time
-    // (diskTurn), so its heads stay on one file; what the system holds in
-    // memory already they read at once, side by side.
+    // What a look-up found of a file before any reader opens it: whether it
+    // is there, a plain file and on a rotational disk. Readers of a
+    // rotational disk take turns, one read at a time (diskTurn), so its heads
+    // stay on one file; what the system holds in memory already they read at
+    // once, side by side.
     struct Facts {
         bool found = false;
         bool plain = false;
         bool rotational = false;
     };
-    // First thread: file `index`'s facts, every file's in the list's order.
-    void Surveyed(std::size_t index, Facts facts);
-    // First thread: no more facts come (the job is stopping); the readers
-    // waiting for some go on.
-    void SurveyEnded();
-    // Reader: file `index`'s facts, waiting for them until they are known
-    // or the survey has ended without them.
-    Facts FactsOf(std::size_t index) const;
+    // Each file is looked up once, by whichever thread comes to it first: the
+    // job's first thread, going down the list for the total size the progress
+    // reports (bytesTotal grows by each size looked up), or the reader that
+    // takes the file. File `index`'s facts, looked up here with `survey`
+    // unless another thread did; with `waitForOthers` false nothing then.
+    std::optional<Facts> LookUp(std::size_t index, FileSurvey& survey, bool waitForOthers);
     mutable std::mutex diskTurn;
 
     // The job's first thread, which the owner's thread joins once it has
@@ -114,9 +114,10 @@ private:
     bool progressChanged = false;       // under reportLock
     bool endWaits = false;              // under reportLock: finished, the end not yet taken
 
-    std::vector<Facts> facts_;            // written before surveyed_ counts them
-    std::atomic<std::size_t> surveyed_{0}; // files whose facts are in facts_
-    std::atomic<bool> surveyEnded_{false};
+    // Of each file: 0 not looked up, 1 a thread looks it up, 2 its facts
+    // are in facts_.
+    std::unique_ptr<std::atomic<std::uint8_t>[]> lookups_;
+    std::vector<Facts> facts_;
 
     std::mutex endLock;
     std::condition_variable endSignal;

@@ -109,22 +109,13 @@ void RunJob(const std::shared_ptr<EngineJob>& job)
         }
     }
 
-    // The files are looked up while the workers read the first of them: a
-    // look-up costs about as much as reading a small file, and a list of
-    // many small files would otherwise wait for all of them first.
+    // The files are looked up while the workers read them, each by whichever
+    // comes to it first: a look-up costs about as much as reading a small
+    // file, and a list of many small files would otherwise wait for all of
+    // them before the first is read.
     FileSurvey survey;
-    std::uint64_t total = 0;
-    for (std::size_t index = 0; index < job->files.size(); ++index) {
-        if (job->Stopping()) {
-            job->SurveyEnded();
-            break;
-        }
-        const FileFacts facts = survey.LookUp(job->files[index]);
-        total += facts.size;
-        job->Surveyed(index, {facts.found, facts.plain,
-                              (facts.found && facts.rotational) || job->hooks.everyDiskRotational});
-    }
-    job->bytesTotal = total;
+    for (std::size_t index = 0; index < job->files.size() && !job->Stopping(); ++index)
+        job->LookUp(index, survey, false);
 
     for (std::thread& thread : threads)
         thread.join();
