@@ -129,6 +129,9 @@ std::vector<std::string> MakeFiles(const fs::path& folder, std::size_t count, st
         names.back() += std::to_string(i);
         std::ofstream(folder / names.back(), std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
     }
+    // Written back to the disk before any round, so no round, ours or a
+    // peer's, shares its processors with that writing.
+    ::sync();
     return names;
 }
 
@@ -235,6 +238,7 @@ int main(int argc, char** argv)
                 nameBytes += std::string_view("tree/d/").size() + std::to_string(d).size() + name.size();
             }
         }
+        ::sync();
         CommandSeconds({hashwerte, "-r", "tree"}, here);
         Compare("-r over 200,000 small files", {hashwerte, "-r", "tree"},
                 {{"find | xargs md5sum", {"sh", "-c", "find tree -type f -print0 | sort -z | xargs -0 md5sum"}}},
