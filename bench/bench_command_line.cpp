@@ -4,7 +4,11 @@
 // medians over the rounds of the peer's wall time over ours (above 1:
 // hashwerte is faster). Every case runs twice: on the whole machine, and
 // with both sides held to two processors (taskset -c 0,1), as on a small
-// machine. The files are made in a folder on the disk named on the command
+// machine. With BENCH_CORES set (BENCH_CORES=10,11), the benchmark itself and
+// so every process it starts, ours, the peers' and those that make and first
+// read the files, is held to those processors, and the whole machine's rows
+// are left out: on a machine shared with other work, only processors of one's
+// own give times that mean something. The files are made in a folder on the disk named on the command
 // line and read once first.
 
 #include "command_seconds.h"
@@ -14,6 +18,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sched.h>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -30,10 +36,57 @@ Command Joined(Command front, const std::vector<std::string>& names)
     return front;
 }
 
+// The processors of the small machine's rows, and whether only those rows run.
+struct Processors {
+    std::string list = "0,1";
+    bool onlyThese = false;
+};
+
+Processors TheProcessors()
+{
+    Processors processors;
+    if (const char* cores = std::getenv("BENCH_CORES"); cores && *cores) {
+        processors.list = cores;
+        processors.onlyThese = true;
+    }
+    return processors;
+}
+
+const Processors& Cores()
+{
+    static const Processors processors = TheProcessors();
+    return processors;
+}
+
 Command OnTwo(Command command)
 {
-    command.insert(command.begin(), {"taskset", "-c", "0,1"});
+    command.insert(command.begin(), {"taskset", "-c", Cores().list});
     return command;
+}
+
+// Holds this process, and so every process it starts, to the processors of
+// BENCH_CORES ("10,11", "10-11"): what makes and first reads the files too,
+// so no other processor's cache or load plays a part. False on a list that
+// names none or that the system refuses.
+bool HoldToCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::istringstream in(Cores().list);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        int first = 0, last = 0;
+        char dash = 0;
+        std::istringstream range(item);
+        if (!(range >> first))
+            return false;
+        last = first;
+        if (range >> dash && (dash != '-' || !(range >> last)))
+            return false;
+        for (int core = first; core <= last && core < CPU_SETSIZE; ++core)
+            CPU_SET(core, &set);
+    }
+    return CPU_COUNT(&set) > 0 && sched_setaffinity(0, sizeof set, &set) == 0;
 }
 
 struct Peer {
@@ -76,6 +129,9 @@ std::vector<std::string> MakeFiles(const fs::path& folder, std::size_t count, st
         names.back() += std::to_string(i);
         std::ofstream(folder / names.back(), std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
     }
+    // Written back to the disk before any round, so no round, ours or a
+    // peer's, shares its processors with that writing.
+    ::sync();
     return names;
 }
 
@@ -83,7 +139,8 @@ std::vector<std::string> MakeFiles(const fs::path& folder, std::size_t count, st
 void BothWays(const char* title, const Command& ours, std::vector<Peer> peers, const std::string& folder, int rounds,
               double bytes)
 {
-    Compare(title, ours, peers, folder, rounds, bytes);
+    if (!Cores().onlyThese)
+        Compare(title, ours, peers, folder, rounds, bytes);
     std::string two = title;
     two += ", 2 CPUs";
     for (Peer& peer : peers)
@@ -109,6 +166,10 @@ int main(int argc, char** argv)
 {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s FOLDER (on a real disk, not a tmpfs)\n", argv[0]);
+        return 2;
+    }
+    if (Cores().onlyThese && !HoldToCores()) {
+        std::fprintf(stderr, "BENCH_CORES=%s names no processors this process may run on\n", Cores().list.c_str());
         return 2;
     }
     const fs::path root = fs::absolute(argv[1]);
@@ -177,6 +238,7 @@ int main(int argc, char** argv)
                 nameBytes += std::string_view("tree/d/").size() + std::to_string(d).size() + name.size();
             }
         }
+        ::sync();
         CommandSeconds({hashwerte, "-r", "tree"}, here);
         Compare("-r over 200,000 small files", {hashwerte, "-r", "tree"},
                 {{"find | xargs md5sum", {"sh", "-c", "find tree -type f -print0 | sort -z | xargs -0 md5sum"}}},

@@ -112,8 +112,9 @@ int FileCheck::Run(const std::string& name)
             group->algorithm = HashAlgorithmOfId(item.entry.algorithm);
         }
         places.emplace_back(group.get(), group->names.size());
-        const bool here = item.entry.name == "-" || IsStreamOnly(item.entry.name);
-        group->names.push_back(here ? std::string() : item.entry.name);
+        // Standard input is read here; FIFOs and devices the engine leaves
+        // unopened for this command to read.
+        group->names.push_back(item.entry.name == "-" ? std::string() : item.entry.name);
     }
     for (auto& [id, group] : groups)
         group->results.Start(std::move(group->names), id, options_.jobs ? options_.jobs : UsableProcessors());

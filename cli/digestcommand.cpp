@@ -4,7 +4,6 @@
 #include "orderedresults.h"
 #include "resultlines.h"
 #include "streamdigest.h"
-#include "streamfile.h"
 
 #include "engine/filegathering.h"
 #include "platform/processors.h"
@@ -82,13 +81,14 @@ int DigestCommand(const CliOptions& options, Console& console, CommandOutput& ou
 {
     const HashAlgorithm& algorithm = options.algorithm ? *options.algorithm : *HashAlgorithmOfId(MD5AlgorithmId);
     const FileNames files = Names(options);
-    // Standard input and FIFOs are read here, in their turn; the engine is
-    // given a name that no file has in their place. The files a walk found
-    // are plain files.
+    // Standard input is read here, in its turn; the engine is given a name
+    // that no file has in its place. FIFOs and devices the engine does not
+    // open (it looks at each name before it opens it) and they are read here
+    // too.
     std::vector<std::string> engineNames = files.paths;
     const bool alone = AloneAndSmall(files.paths);
     for (std::size_t i = 0; i < engineNames.size(); ++i)
-        if (alone || (!files.walked[i] && (engineNames[i] == "-" || IsStreamOnly(engineNames[i]))))
+        if (alone || (!files.walked[i] && engineNames[i] == "-"))
             engineNames[i].clear();
 
     OrderedResults results;

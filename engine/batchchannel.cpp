@@ -36,6 +36,7 @@ Batch* BatchChannel::TakeEmpty(const EngineJob& job)
     batch->used = 0;
     batch->laneBytes = 0;
     batch->pieces.clear();
+    batch->mappings.clear();
     return batch;
 }
 
@@ -74,6 +75,9 @@ Batch* BatchChannel::TakeFull(const EngineJob& job)
 
 void BatchChannel::GiveBack(Batch* batch)
 {
+    // Whoever gives a batch back is done with its bytes: mapped ones go at
+    // once, not when the reader next fills it.
+    batch->mappings.clear();
     {
         const std::lock_guard lock(lock_);
         empty_.push_back(batch);

@@ -5,6 +5,7 @@
 // read while the last one is hashed, and memory stays at what the buffers
 // hold however many and however large the files are.
 
+#include "filemapping.h"
 #include "results.h"
 
 struct EngineJob;
@@ -29,12 +30,16 @@ struct Piece {
     bool ends = false;        // the file's last piece: finish it with `outcome`
     FileOutcome outcome = FileOutcome::Digested;
     std::size_t lane = NoLane; // the file's MD5 lane, in a batch of lanes
+    const std::uint8_t* mapped = nullptr; // the bytes in place in a mapping the batch holds,
+                                          // not at `offset` in the batch's own
 };
 
 // In a batch of one stream, the pieces of one file follow each other, a file
 // whole before the next. In a batch of lanes (laneBytes > 0), the bytes are
 // one slot of laneBytes per lane and each lane's piece is the next stretch of
-// the file that lane holds, so MD5 runs over all of them at once.
+// the file that lane holds, so MD5 runs over all of them at once; a lane's
+// piece of a file the system holds in memory is read in place from a mapping
+// instead, and the batch holds that mapping until the hasher is done with it.
 struct Batch {
     explicit Batch(std::size_t size) : bytes(std::make_unique_for_overwrite<std::uint8_t[]>(size)), capacity(size) {}
     std::unique_ptr<std::uint8_t[]> bytes;
@@ -42,6 +47,9 @@ struct Batch {
     std::size_t used = 0;
     std::size_t laneBytes = 0;
     std::vector<Piece> pieces;
+    std::vector<std::shared_ptr<const FileMapping>> mappings;
+
+    const std::uint8_t* BytesOf(const Piece& piece) const { return piece.mapped ? piece.mapped : bytes.get() + piece.offset; }
 };
 
 class BatchChannel {

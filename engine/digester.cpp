@@ -1,5 +1,6 @@
 #include "digester.h"
 
+#include "filemapping.h"
 #include "job.h"
 
 #include "hash/md5lanes.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -102,6 +104,41 @@ private:
         return NoLane;
     }
 
+    // Adds bytes to a file's record; false when they were mapped and their
+    // file shrank under the read (filemapping.h).
+    bool AddRead(HashState& state, const std::uint8_t* bytes, std::size_t length, bool mapped)
+    {
+        if (!mapped) {
+            Add(state, bytes, length);
+            return true;
+        }
+        auto add = [&] { Add(state, bytes, length); };
+        const void* where = nullptr;
+        return ReadMapped(add, where);
+    }
+
+    // A file whose mapped bytes could not be read: it is reported unreadable
+    // now (the command line then tries it once more itself), and what comes of
+    // it later is dropped.
+    void GiveUp(const Piece& piece)
+    {
+        Report(piece.file, FileOutcome::Unreadable, nullptr);
+        streams_.erase(piece.file);
+        if (!piece.ends)
+            givenUp_.insert(piece.file);
+    }
+
+    // Whether the piece belongs to a file given up; its last one ends that.
+    bool OfGivenUp(const Piece& piece)
+    {
+        const auto up = givenUp_.find(piece.file);
+        if (up == givenUp_.end())
+            return false;
+        if (piece.ends)
+            givenUp_.erase(up);
+        return true;
+    }
+
     void TakeOnStream(const Piece& piece, const std::uint8_t* bytes)
     {
         if (piece.starts)
@@ -111,7 +148,10 @@ private:
             LeaveLane(lane);
         const auto stream = streams_.find(piece.file);
         if (piece.length > 0 && stream != streams_.end()) {
-            Add(stream->second, bytes, piece.length);
+            if (!AddRead(stream->second, bytes, piece.length, piece.mapped != nullptr)) {
+                GiveUp(piece);
+                return;
+            }
             job_.Hashed(piece.length);
         }
         if (piece.ends) {
@@ -127,11 +167,13 @@ private:
     // finished on the single stream.
     void TakeLanes(const Batch& batch)
     {
-        std::vector<const Piece*> inLanes;
+        std::vector<const Piece*> inLanes; // null once its file is given up
         std::size_t lanesRun = 0;
         for (const Piece& piece : batch.pieces) {
+            if (OfGivenUp(piece))
+                continue;
             if (piece.lane == NoLane || streams_.count(piece.file) > 0) {
-                TakeOnStream(piece, batch.bytes.get() + piece.offset);
+                TakeOnStream(piece, batch.BytesOf(piece));
                 continue;
             }
             if (piece.starts) {
@@ -152,47 +194,89 @@ private:
         for (const std::size_t stop : stops) {
             if (job_.Stopping())
                 return;
-            if (stop > done && job_.hooks.hash) {
-                // Lanes without a piece here, or out already, run on their
-                // own slot's bytes to no purpose: each run covers lanes 0 to
-                // lanesRun - 1.
-                std::array<const std::uint8_t*, MD5MaxLanes> data{};
-                for (std::size_t lane = 0; lane < lanesRun; ++lane)
-                    data[lane] = batch.bytes.get() + lane * batch.laneBytes;
-                for (const Piece* piece : inLanes)
-                    if (piece->length / BlockBytes >= stop)
-                        data[piece->lane] += done * BlockBytes;
-                RunLanes(data.data(), lanesRun, stop - done);
-            }
-            for (const Piece* piece : inLanes)
-                if (piece->length / BlockBytes == stop)
-                    LeaveRun(*piece, batch);
+            if (stop > done && job_.hooks.hash)
+                RunBlocks(batch, inLanes, lanesRun, done, stop);
+            for (const Piece*& piece : inLanes)
+                if (piece && piece->length / BlockBytes == stop && !LeaveRun(*piece, batch))
+                    piece = nullptr;
             done = stop;
         }
         for (const Piece* piece : inLanes)
-            job_.Hashed(piece->length);
+            if (piece)
+                job_.Hashed(piece->length);
+    }
+
+    // Blocks `done` to `stop` of every lane still in. Lanes without a piece
+    // here, or out already, run on their own slot's bytes to no purpose: each
+    // run covers lanes 0 to lanesRun - 1. A run over mapped bytes whose file
+    // shrank under it is taken again from its start without that file's lane.
+    void RunBlocks(const Batch& batch, std::vector<const Piece*>& inLanes, std::size_t lanesRun, std::size_t done,
+                   std::size_t stop)
+    {
+        for (;;) {
+            std::array<const std::uint8_t*, MD5MaxLanes> data{};
+            for (std::size_t lane = 0; lane < lanesRun; ++lane)
+                data[lane] = batch.bytes.get() + lane * batch.laneBytes;
+            bool mapped = false;
+            for (const Piece* piece : inLanes)
+                if (piece && piece->length / BlockBytes >= stop) {
+                    data[piece->lane] = batch.BytesOf(*piece) + done * BlockBytes;
+                    mapped = mapped || piece->mapped;
+                }
+            if (!mapped) {
+                RunLanes(data.data(), lanesRun, stop - done);
+                return;
+            }
+            const MD5LaneStates md5Before = md5States_;
+            const SHA256LaneStates sha256Before = sha256States_;
+            auto run = [&] { RunLanes(data.data(), lanesRun, stop - done); };
+            const void* where = nullptr;
+            if (ReadMapped(run, where))
+                return;
+            md5States_ = md5Before;
+            sha256States_ = sha256Before;
+            // The lane that touched it; every mapped one when none owns the
+            // address, so the run cannot fault again.
+            const auto touched = static_cast<const std::uint8_t*>(where);
+            const auto owns = [&](const Piece* piece) {
+                return piece && piece->mapped && touched >= piece->mapped && touched < piece->mapped + piece->length;
+            };
+            const bool found = std::any_of(inLanes.begin(), inLanes.end(), owns);
+            for (const Piece*& piece : inLanes)
+                if (piece && piece->mapped && (owns(piece) || !found)) {
+                    lanes_[piece->lane].busy = false;
+                    GiveUp(*piece);
+                    piece = nullptr;
+                }
+        }
     }
 
     // A lane whose blocks of this batch are all in: it stays in its lane
     // when its whole slot was full and the file goes on; else its tail goes
     // on the single stream, where the file ends (or, read short, goes on).
-    void LeaveRun(const Piece& piece, const Batch& batch)
+    // False when the file was given up.
+    bool LeaveRun(const Piece& piece, const Batch& batch)
     {
         const std::size_t whole = piece.length / BlockBytes * BlockBytes;
         lanes_[piece.lane].bytes += whole;
         if (whole == batch.laneBytes && !piece.ends)
-            return;
+            return true;
         HashState& state = LeaveLane(piece.lane);
-        Add(state, batch.bytes.get() + piece.offset + whole, piece.length - whole);
+        if (!AddRead(state, batch.BytesOf(piece) + whole, piece.length - whole, piece.mapped != nullptr)) {
+            GiveUp(piece);
+            return false;
+        }
         if (piece.ends) {
             Report(piece.file, piece.outcome, &state);
             streams_.erase(piece.file);
         }
+        return true;
     }
 
     EngineJob& job_;
     const HashAlgorithm& algorithm_;
     std::map<std::size_t, HashState> streams_;
+    std::set<std::size_t> givenUp_; // files whose later pieces are dropped
     const bool md5_; // else SHA-256 or SHA-224
     MD5LaneStates md5States_{};
     SHA256LaneStates sha256States_{};

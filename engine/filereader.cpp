@@ -1,5 +1,6 @@
 #include "filereader.h"
 
+#include "filemapping.h"
 #include "job.h"
 
 #include "platform/fileaccess.h"
@@ -17,7 +18,14 @@ constexpr std::size_t MostPieces = 1024;
 
 // The slot of each lane: small enough that the slots of all lanes stay in
 // the processor's second-level cache while MD5 runs over them.
-constexpr std::size_t LargestLaneSlot = 64 * 1024;
+constexpr std::size_t LargestLaneSlot = 16 * 1024;
+
+// A file of at least this size is read in place through mappings of up to
+// MappedStretch each (filemapping.h); a smaller one costs less to copy than
+// to map and unmap.
+constexpr std::uint64_t LeastMappedFile = 256 * 1024;
+constexpr std::size_t MappedStretch = 4 * 1024 * 1024;
+static_assert(MappedStretch % FileMappingUnit == 0, "each stretch starts where a mapping may");
 
 FileOutcome OutcomeOfOpen(OpenResult result)
 {
@@ -31,30 +39,34 @@ FileOutcome OutcomeOfOpen(OpenResult result)
     }
 }
 
-// The next piece of `file` at `position`. On a rotational disk a piece the
-// system holds in memory is taken at once; one that must come from the disk
-// waits for the job's disk turn, so the heads serve one file at a time.
-std::int64_t ReadNext(const EngineJob& job, NativeFile file, void* buffer, std::size_t count, std::int64_t position)
-{
-    if (!job.rotational)
-        return ReadPiece(file, job.hooks.read, buffer, count, position);
-    if (job.hooks.read == SystemFileRead) {
-        const std::int64_t cached = SystemFileReadIfCached(file, buffer, count, position);
-        if (cached >= 0)
-            return cached;
-    }
-    const std::lock_guard turn(job.diskTurn);
-    return ReadPiece(file, job.hooks.read, buffer, count, position);
-}
-
 // A file being read: where the next read starts, and its identity at opening.
 struct OpenFile {
     std::size_t index = 0;
     DigestFile handle;
     FileIdentity before;
     std::int64_t position = 0;
+    bool rotational = false; // on a rotational disk
     bool started = false; // its first piece has been marked
+    bool mappable = false; // read in place up to its size at opening, while mappings succeed
+    std::shared_ptr<const FileMapping> stretch; // the mapping the next piece lies in
 };
+
+// The next piece of `file` at its position. On a rotational disk a piece
+// the system holds in memory is taken at once; one that must come from the
+// disk waits for the job's disk turn, so the heads serve one file at a time.
+std::int64_t ReadNext(const EngineJob& job, const OpenFile& file, void* buffer, std::size_t count)
+{
+    const NativeFile native = file.handle.Native();
+    if (!file.rotational)
+        return ReadPiece(native, job.hooks.read, buffer, count, file.position);
+    if (job.hooks.read == SystemFileRead) {
+        const std::int64_t cached = SystemFileReadIfCached(native, buffer, count, file.position);
+        if (cached >= 0)
+            return cached;
+    }
+    const std::lock_guard turn(job.diskTurn);
+    return ReadPiece(native, job.hooks.read, buffer, count, file.position);
+}
 
 // How a file read to its end came out: changed when its size or time moved
 // while it was read.
@@ -64,17 +76,36 @@ FileOutcome OutcomeAtEnd(const OpenFile& file)
     return after && file.before == *after ? FileOutcome::Digested : FileOutcome::Changed;
 }
 
-// Opens file `index`; null with `outcome` set when it did not open.
-std::unique_ptr<OpenFile> Open(const EngineJob& job, std::size_t index, FileOutcome& outcome)
+// Whether a read of `asked` bytes that gave `delivered` found the end: it fell
+// short where the file ended when it was opened. A read more would give
+// nothing, and on a small file it is a third of the calls to the system; a
+// file that grew since is told by its identity at the end all the same.
+bool FoundTheEnd(const OpenFile& file, std::size_t delivered, std::size_t asked)
 {
+    return delivered < asked && file.position + static_cast<std::int64_t>(delivered) ==
+                                    static_cast<std::int64_t>(file.before.size);
+}
+
+// Opens file `index`; null with `outcome` set when it did not open. What the
+// survey found to be no plain file is not opened at all: opening a FIFO
+// would let a writer waiting on it go on into a pipe closed at once.
+std::unique_ptr<OpenFile> Open(EngineJob& job, FileSurvey& survey, std::size_t index, FileOutcome& outcome)
+{
+    const EngineJob::Facts facts = *job.LookUp(index, survey, true);
+    if (facts.found && !facts.plain) {
+        outcome = FileOutcome::NotAFile;
+        return nullptr;
+    }
     auto file = std::make_unique<OpenFile>();
     file->index = index;
+    file->rotational = facts.rotational;
     const OpenResult opened = file->handle.Open(std::string(job.files->Name(index)));
     if (opened != OpenResult::Opened) {
         outcome = OutcomeOfOpen(opened);
         return nullptr;
     }
     file->before = file->handle.IdentityAtOpening();
+    file->mappable = job.hooks.read == SystemFileRead && file->before.size >= LeastMappedFile;
     return file;
 }
 
@@ -125,8 +156,8 @@ bool ReadRest(EngineJob& job, Filler& filler, OpenFile& file)
     for (;;) {
         if (job.Stopping() || !(batch = filler.Current()))
             return false;
-        const std::int64_t delivered = ReadNext(job, file.handle.Native(), batch->bytes.get() + batch->used,
-                                                batch->capacity - batch->used, file.position);
+        const std::int64_t delivered =
+            ReadNext(job, file, batch->bytes.get() + batch->used, batch->capacity - batch->used);
         if (delivered < 0) {
             filler.Mark({file.index, 0, 0, false, true, FileOutcome::Unreadable});
             return true;
@@ -134,27 +165,67 @@ bool ReadRest(EngineJob& job, Filler& filler, OpenFile& file)
         if (delivered == 0)
             break;
         const auto length = static_cast<std::size_t>(delivered);
+        const bool atEnd = FoundTheEnd(file, length, batch->capacity - batch->used);
         filler.Mark({file.index, batch->used, length, false, false, FileOutcome::Digested});
         batch->used += length;
         file.position += delivered;
+        if (atEnd)
+            break;
     }
     filler.Mark({file.index, 0, 0, false, true, OutcomeAtEnd(file)});
     return true;
 }
 
 // Reads files one after the other as one stream.
-bool ReadAsStream(EngineJob& job, Filler& filler)
+bool ReadAsStream(EngineJob& job, FileSurvey& survey, Filler& filler)
 {
     while (const auto index = job.TakeFile()) {
         if (job.Stopping() || !filler.Current())
             return false;
         FileOutcome outcome = FileOutcome::Unreadable;
-        const auto file = Open(job, *index, outcome);
+        const auto file = Open(job, survey, *index, outcome);
         if (!file)
             filler.Mark({*index, 0, 0, false, true, outcome});
         else if (!ReadRest(job, filler, *file))
             return false;
     }
+    return true;
+}
+
+// The stretch of `file` from its position on. On a rotational disk a
+// mapping takes the disk turn as a read does: it may fetch its pages.
+std::shared_ptr<const FileMapping> MapNext(const EngineJob& job, const OpenFile& file, std::size_t length)
+{
+    if (!file.rotational)
+        return FileMapping::Map(file.handle.Native(), file.position, length);
+    const std::lock_guard turn(job.diskTurn);
+    return FileMapping::Map(file.handle.Native(), file.position, length);
+}
+
+// The next piece of `file` in place, up to the slot's length, when it lies
+// below the size the file had at opening and maps; else false, and `file`
+// is read from here on.
+bool MapIntoLane(const EngineJob& job, Batch& batch, OpenFile& file, Piece& piece)
+{
+    const auto size = static_cast<std::int64_t>(file.before.size);
+    if (!file.mappable || file.position >= size)
+        return false;
+    if (!file.stretch || file.position >= file.stretch->Offset() + static_cast<std::int64_t>(file.stretch->Length())) {
+        const auto length = static_cast<std::size_t>(std::min<std::int64_t>(MappedStretch, size - file.position));
+        file.stretch = MapNext(job, file, length);
+        if (!file.stretch) {
+            file.mappable = false;
+            return false;
+        }
+    }
+    const std::int64_t end = file.stretch->Offset() + static_cast<std::int64_t>(file.stretch->Length());
+    piece.length = static_cast<std::size_t>(std::min<std::int64_t>(batch.laneBytes, end - file.position));
+    piece.mapped = file.stretch->Bytes() + (file.position - file.stretch->Offset());
+    if (batch.mappings.empty() || batch.mappings.back() != file.stretch)
+        batch.mappings.push_back(file.stretch);
+    file.position += static_cast<std::int64_t>(piece.length);
+    if (file.position == end)
+        file.stretch.reset();
     return true;
 }
 
@@ -166,10 +237,25 @@ bool ReadIntoLane(const EngineJob& job, Batch& batch, std::size_t lane, OpenFile
     const std::size_t offset = lane * batch.laneBytes;
     Piece piece{file.index, offset, 0, !file.started, false, FileOutcome::Digested, lane};
     file.started = true;
+    if (MapIntoLane(job, batch, file, piece)) {
+        // Where the mapped bytes reach the size at opening, a read of one
+        // byte more tells whether the file ends there, as a read of nothing
+        // would tell a file read into the slots; one that grew goes on with
+        // reads from there in its next piece.
+        if (file.position == static_cast<std::int64_t>(file.before.size)) {
+            std::uint8_t probe = 0;
+            const std::int64_t delivered = ReadNext(job, file, &probe, 1);
+            if (delivered <= 0) {
+                piece.ends = true;
+                piece.outcome = delivered < 0 ? FileOutcome::Unreadable : OutcomeAtEnd(file);
+            }
+        }
+        batch.pieces.push_back(piece);
+        return !piece.ends;
+    }
     for (;;) {
         const std::int64_t delivered =
-            ReadNext(job, file.handle.Native(), batch.bytes.get() + offset + piece.length,
-                     batch.laneBytes - piece.length, file.position);
+            ReadNext(job, file, batch.bytes.get() + offset + piece.length, batch.laneBytes - piece.length);
         if (delivered < 0) {
             piece.ends = true;
             piece.outcome = FileOutcome::Unreadable;
@@ -180,8 +266,14 @@ bool ReadIntoLane(const EngineJob& job, Batch& batch, std::size_t lane, OpenFile
             piece.outcome = OutcomeAtEnd(file);
             break;
         }
+        const bool atEnd = FoundTheEnd(file, static_cast<std::size_t>(delivered), batch.laneBytes - piece.length);
         piece.length += static_cast<std::size_t>(delivered);
         file.position += delivered;
+        if (atEnd) {
+            piece.ends = true;
+            piece.outcome = OutcomeAtEnd(file);
+            break;
+        }
         if (piece.length == batch.laneBytes)
             break;
     }
@@ -191,7 +283,7 @@ bool ReadIntoLane(const EngineJob& job, Batch& batch, std::size_t lane, OpenFile
 
 // Reads up to `lanes` files at once, a slot of each per batch, while enough
 // files are open for lanes to pay; the few left at the end as one stream.
-bool ReadInLanes(EngineJob& job, BatchChannel& channel, Filler& filler, std::size_t lanes)
+bool ReadInLanes(EngineJob& job, FileSurvey& survey, BatchChannel& channel, Filler& filler, std::size_t lanes)
 {
     std::vector<std::unique_ptr<OpenFile>> open(lanes);
     bool listTaken = false;
@@ -210,7 +302,7 @@ bool ReadInLanes(EngineJob& job, BatchChannel& channel, Filler& filler, std::siz
                     break;
                 }
                 FileOutcome outcome = FileOutcome::Unreadable;
-                lane = Open(job, *index, outcome);
+                lane = Open(job, survey, *index, outcome);
                 if (!lane)
                     batch->pieces.push_back({*index, 0, 0, false, true, outcome, NoLane});
             }
@@ -247,10 +339,11 @@ bool ReadInLanes(EngineJob& job, BatchChannel& channel, Filler& filler, std::siz
 void ReadFiles(const std::shared_ptr<EngineJob>& job, const std::shared_ptr<BatchChannel>& channel, std::size_t lanes)
 {
     Filler filler(*job, *channel);
+    FileSurvey survey;
     if (lanes >= 2)
-        ReadInLanes(*job, *channel, filler, lanes);
+        ReadInLanes(*job, survey, *channel, filler, lanes);
     else
-        ReadAsStream(*job, filler);
+        ReadAsStream(*job, survey, filler);
     filler.HandOver();
     channel->Close();
 }

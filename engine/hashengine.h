@@ -8,7 +8,8 @@
 // of a million names costs its owner no copy) and one algorithm of the
 // catalogue.
 // Each file is read with the same rules as FileMD5 (until a read gives 0
-// bytes, whatever size the file claims; plain disk files only; failing and
+// bytes, or less than asked right where the file ended when it was opened,
+// so a file that claims less than it holds is read whole; plain disk files only; failing and
 // interrupted reads retried a bounded number of times), so an MD5 job gives
 // exactly FileMD5's digest for every file.
 //

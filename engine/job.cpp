@@ -26,8 +26,34 @@ EngineJob::EngineJob(std::shared_ptr<const FileList> fileNames, const HashAlgori
       laneGroupWidth(algorithm ? EngineLaneGroupWidth(algorithm->Id) : 1),
       leastLanesWorthARun(algorithm ? EngineLeastLanesWorthARun(algorithm->Id) : LeastLanesWorthARun),
       lastProgress(SteadyNow()),
-      ready(std::move(readyCall))
+      ready(std::move(readyCall)), lookups_(new std::atomic<std::uint8_t>[files->Count()]()), facts_(files->Count())
 {
+}
+
+namespace {
+
+constexpr std::uint8_t NotLookedUp = 0, LookingUp = 1, LookedUp = 2;
+
+} // namespace
+
+std::optional<EngineJob::Facts> EngineJob::LookUp(std::size_t index, FileSurvey& survey, bool waitForOthers)
+{
+    std::atomic<std::uint8_t>& state = lookups_[index];
+    std::uint8_t expected = NotLookedUp;
+    if (state.compare_exchange_strong(expected, LookingUp)) {
+        const FileFacts found = survey.LookUp(std::string(files->Name(index)));
+        facts_[index] = {found.found, found.plain, (found.found && found.rotational) || hooks.everyDiskRotational};
+        bytesTotal.fetch_add(found.size);
+        state.store(LookedUp, std::memory_order_release);
+        state.notify_all();
+        return facts_[index];
+    }
+    if (!waitForOthers)
+        return std::nullopt;
+    // The other thread is in the middle of its call to the system.
+    while ((expected = state.load(std::memory_order_acquire)) != LookedUp)
+        state.wait(expected, std::memory_order_acquire);
+    return facts_[index];
 }
 
 std::optional<std::size_t> EngineJob::TakeFile()

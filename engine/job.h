@@ -11,6 +11,7 @@
 
 #include "enginehooks.h"
 #include "filelist.h"
+#include "platform/fileaccess.h"
 #include "results.h"
 
 #include <atomic>
@@ -73,11 +74,22 @@ struct EngineJob {
     // At most this many workers, 0 for no limit: set before the job's thread starts.
     std::size_t workerLimit = 0;
 
-    // Whether a file of the job lies on a rotational disk: set before the
-    // workers start. Then the readers take turns at the disk, one read at a
-    // time (diskTurn), so its heads stay on one file; what the system holds
-    // in memory already they read at once, side by side.
-    bool rotational = false;
+    // What a look-up found of a file before any reader opens it: whether it
+    // is there, a plain file and on a rotational disk. Readers of a
+    // rotational disk take turns, one read at a time (diskTurn), so its heads
+    // stay on one file; what the system holds in memory already they read at
+    // once, side by side.
+    struct Facts {
+        bool found = false;
+        bool plain = false;
+        bool rotational = false;
+    };
+    // Each file is looked up once, by whichever thread comes to it first: the
+    // job's first thread, going down the list for the total size the progress
+    // reports (bytesTotal grows by each size looked up), or the reader that
+    // takes the file. File `index`'s facts, looked up here with `survey`
+    // unless another thread did; with `waitForOthers` false nothing then.
+    std::optional<Facts> LookUp(std::size_t index, FileSurvey& survey, bool waitForOthers);
     mutable std::mutex diskTurn;
 
     // The job's first thread, which the owner's thread joins once it has
@@ -100,6 +112,11 @@ private:
     std::deque<FileResult> queue;       // under reportLock: done, not yet taken
     bool progressChanged = false;       // under reportLock
     bool endWaits = false;              // under reportLock: finished, the end not yet taken
+
+    // Of each file: 0 not looked up, 1 a thread looks it up, 2 its facts
+    // are in facts_.
+    std::unique_ptr<std::atomic<std::uint8_t>[]> lookups_;
+    std::vector<Facts> facts_;
 
     std::mutex endLock;
     std::condition_variable endSignal;

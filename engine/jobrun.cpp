@@ -94,23 +94,15 @@ void RunJob(const std::shared_ptr<EngineJob>& job)
         return;
     }
 
-    FileSurvey survey;
-    std::uint64_t total = 0;
-    bool rotational = false;
-    for (std::size_t index = 0; index < job->files->Count(); ++index) {
-        if (job->Stopping())
-            return;
-        const FileFacts facts = survey.LookUp(std::string(job->files->Name(index)));
-        total += facts.size;
-        rotational = rotational || (facts.found && facts.rotational) || job->hooks.everyDiskRotational;
-    }
-    job->bytesTotal = total;
-
-    job->rotational = rotational;
     // A job of one large file shares it out among the workers instead.
-    if (job->files->Count() == 1 && DigestInParts(*job, std::string(job->files->Name(0)), MostWorkers(*job))) {
-        job->Finish();
-        return;
+    if (job->files->Count() == 1) {
+        FileSurvey survey;
+        const EngineJob::Facts facts = *job->LookUp(0, survey, true);
+        if (facts.found && facts.plain &&
+            DigestInParts(*job, std::string(job->files->Name(0)), facts.rotational, MostWorkers(*job))) {
+            job->Finish();
+            return;
+        }
     }
     const std::size_t workers = WorkerCount(*job);
     const std::size_t batchSize = BatchSize(workers);
@@ -131,6 +123,15 @@ void RunJob(const std::shared_ptr<EngineJob>& job)
             break;
         }
     }
+
+    // The files are looked up while the workers read them, each by whichever
+    // comes to it first: a look-up costs about as much as reading a small
+    // file, and a list of many small files would otherwise wait for all of
+    // them before the first is read.
+    FileSurvey survey;
+    for (std::size_t index = 0; index < job->files->Count() && !job->Stopping(); ++index)
+        job->LookUp(index, survey, false);
+
     for (std::thread& thread : threads)
         thread.join();
     // Files no worker took, when none could be started.

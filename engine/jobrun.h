@@ -1,8 +1,9 @@
 #pragma once
 
-// The first thread of a job: looks every file up (the sizes for the
-// progress, and whether any lies on a rotational disk), then runs the
-// workers, each a reader thread and a hasher thread, and reports the end.
+// The first thread of a job: starts the workers, each a reader thread and a
+// hasher thread, looks every file up for them while they run (the sizes for
+// the progress, which files are plain, which lie on a rotational disk), and
+// reports the end.
 
 #include "results.h"
 

@@ -29,6 +29,7 @@ constexpr std::uint64_t LeastBytes = 4 * 1024 * 1024;
 // The parts of the file, shared by its threads.
 struct Parts {
     NativeFile file;
+    bool rotational;
     std::uint64_t size;
     std::size_t count;
     BLAKE3Context started;
@@ -49,10 +50,11 @@ struct Parts {
 // The next piece of the file at `position`, as the workers' readers read
 // it: on a rotational disk what the system holds in memory at once, and what
 // must come from the disk in the job's disk turn, one read at a time.
-std::int64_t ReadAt(const EngineJob& job, NativeFile file, void* buffer, std::size_t count, std::uint64_t position)
+std::int64_t ReadAt(const EngineJob& job, bool rotational, NativeFile file, void* buffer, std::size_t count,
+                    std::uint64_t position)
 {
     const auto at = static_cast<std::int64_t>(position);
-    if (!job.rotational)
+    if (!rotational)
         return ReadPiece(file, job.hooks.read, buffer, count, at);
     if (job.hooks.read == SystemFileRead) {
         const std::int64_t cached = SystemFileReadIfCached(file, buffer, count, at);
@@ -98,7 +100,8 @@ void HashParts(EngineJob& job, Parts& parts)
             continue;
         }
         for (std::size_t got = 0; got < length;) {
-            const std::int64_t delivered = ReadAt(job, parts.file, buffer.get() + got, length - got, at + got);
+            const std::int64_t delivered =
+                ReadAt(job, parts.rotational, parts.file, buffer.get() + got, length - got, at + got);
             if (delivered <= 0) {
                 parts.failed = true;
                 return;
@@ -113,7 +116,7 @@ void HashParts(EngineJob& job, Parts& parts)
 
 // The digest of the whole file as one stream, from its start until a read
 // finds nothing; false when a read fails.
-bool DigestAsStream(EngineJob& job, NativeFile file, DigestBuffer& digest)
+bool DigestAsStream(EngineJob& job, bool rotational, NativeFile file, DigestBuffer& digest)
 {
     const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(PartBytes);
     BLAKE3Context context;
@@ -121,7 +124,7 @@ bool DigestAsStream(EngineJob& job, NativeFile file, DigestBuffer& digest)
     for (std::uint64_t position = 0;;) {
         if (job.Stopping())
             return false;
-        const std::int64_t delivered = ReadAt(job, file, buffer.get(), PartBytes, position);
+        const std::int64_t delivered = ReadAt(job, rotational, file, buffer.get(), PartBytes, position);
         if (delivered < 0)
             return false;
         if (delivered == 0)
@@ -137,15 +140,15 @@ bool DigestAsStream(EngineJob& job, NativeFile file, DigestBuffer& digest)
 
 // Whether the file ends where it ended at opening: a read there finds
 // nothing.
-bool EndsAt(const EngineJob& job, NativeFile file, std::uint64_t size)
+bool EndsAt(const EngineJob& job, bool rotational, NativeFile file, std::uint64_t size)
 {
     std::uint8_t byte;
-    return ReadAt(job, file, &byte, 1, size) == 0;
+    return ReadAt(job, rotational, file, &byte, 1, size) == 0;
 }
 
 } // namespace
 
-bool DigestInParts(EngineJob& job, const std::string& name, std::size_t workers)
+bool DigestInParts(EngineJob& job, const std::string& name, bool rotational, std::size_t workers)
 {
     if (!job.algorithm || job.algorithm->Id != BLAKE3AlgorithmId || workers < 2)
         return false;
@@ -158,12 +161,13 @@ bool DigestInParts(EngineJob& job, const std::string& name, std::size_t workers)
 
     Parts parts;
     parts.file = file.Native();
+    parts.rotational = rotational;
     parts.size = file.IdentityAtOpening().size;
     parts.count = static_cast<std::size_t>((parts.size + PartBytes - 1) / PartBytes);
     BLAKE3Start(parts.started);
     parts.cvs.resize(parts.count);
     if (job.hooks.read == SystemFileRead && job.hooks.hash && parts.mapped.Map(parts.file, parts.size))
-        parts.allInMemory = !job.rotational || parts.mapped.InMemory(0, static_cast<std::size_t>(parts.size));
+        parts.allInMemory = !rotational || parts.mapped.InMemory(0, static_cast<std::size_t>(parts.size));
     std::vector<std::thread> threads;
     // A thread for every PartsPerThread parts at most: a thread that starts
     // costs about what hashing a part does.
@@ -183,7 +187,7 @@ bool DigestInParts(EngineJob& job, const std::string& name, std::size_t workers)
     FileResult result;
     result.index = *index;
     result.outcome = FileOutcome::Unreadable;
-    if (!parts.failed && EndsAt(job, parts.file, parts.size)) {
+    if (!parts.failed && EndsAt(job, rotational, parts.file, parts.size)) {
         BLAKE3Context combined;
         BLAKE3Start(combined);
         for (std::size_t part = 0; part < parts.count; ++part) {
@@ -194,7 +198,7 @@ bool DigestInParts(EngineJob& job, const std::string& name, std::size_t workers)
         }
         BLAKE3Finish(combined, result.digest);
         result.outcome = FileOutcome::Digested;
-    } else if (DigestAsStream(job, parts.file, result.digest)) {
+    } else if (DigestAsStream(job, rotational, parts.file, result.digest)) {
         result.outcome = FileOutcome::Digested;
     }
     if (result.outcome == FileOutcome::Digested) {

@@ -23,7 +23,8 @@ struct EngineJob;
 #include <string>
 
 // Digests the job's only file, `name`, in parts on up to `workers` threads
-// and reports it; false when the algorithm, the file or the workers are not
-// of the kind, or the file did not open: the file is then left for the
+// and reports it; `rotational` says whether it lies on a rotational disk, as
+// its look-up found. False when the algorithm, the file or the workers are
+// not of the kind, or the file did not open: the file is then left for the
 // workers.
-bool DigestInParts(EngineJob& job, const std::string& name, std::size_t workers);
+bool DigestInParts(EngineJob& job, const std::string& name, bool rotational, std::size_t workers);

@@ -103,6 +103,7 @@ private:
 // files at once would make the heads jump between them.
 struct FileFacts {
     bool found = false;
+    bool plain = false; // a plain disk file, not a folder, FIFO, device or socket
     std::uint64_t size = 0;
     bool rotational = false;
 };

@@ -33,6 +33,8 @@ std::int64_t SystemFileReadIfCached(NativeFile file, void* buffer, std::size_t c
 
 namespace {
 
+constexpr std::size_t SequentialAdviceFrom = 128 * 1024;
+
 FileIdentity IdentityOf(const struct stat& info)
 {
     return {static_cast<std::uint64_t>(info.st_size),
@@ -84,7 +86,10 @@ OpenResult DigestFile::Open(const std::string& utf8Name)
         ::close(fd);
         return OpenResult::NotAFile;
     }
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    // A file that the system's read-ahead covers anyway needs no advice,
+    // and among many small files the call costs as much as a read.
+    if (info.st_size > static_cast<off_t>(SequentialAdviceFrom))
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     opened_ = IdentityOf(info);
     file_ = fd;
     open_ = true;
@@ -126,7 +131,8 @@ FileFacts FileSurvey::LookUp(const std::string& utf8Name)
         return {};
     FileFacts facts;
     facts.found = true;
-    facts.size = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+    facts.plain = S_ISREG(info.st_mode);
+    facts.size = facts.plain ? static_cast<std::uint64_t>(info.st_size) : 0;
     const std::string disk = std::to_string(info.st_dev);
     auto known = rotationalDisks_.find(disk);
     if (known == rotationalDisks_.end())

@@ -150,7 +150,9 @@ FileFacts FileSurvey::LookUp(const std::string& utf8Name)
         return {};
     FileFacts facts;
     facts.found = true;
-    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    // Pipes and consoles have names of their own that opening turns away.
+    facts.plain = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    if (facts.plain)
         facts.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
     wchar_t root[MAX_PATH + 1] = {};
     if (!GetVolumePathNameW(path.c_str(), root, MAX_PATH))

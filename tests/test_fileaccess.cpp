@@ -77,10 +77,12 @@ TEST_F(FileAccessTest, SurveyGivesPresenceAndClaimedSize)
     FileSurvey survey;
     const FileFacts facts = survey.LookUp(file);
     EXPECT_TRUE(facts.found);
+    EXPECT_TRUE(facts.plain);
     EXPECT_EQ(facts.size, 12345u);
     EXPECT_FALSE(survey.LookUp(Utf8(dir_ / "missing")).found);
     const FileFacts folder = survey.LookUp(Utf8(dir_));
     EXPECT_TRUE(folder.found);
+    EXPECT_FALSE(folder.plain);
     EXPECT_EQ(folder.size, 0u);
     // The same disk gives the same answer, asked once or again.
     EXPECT_EQ(survey.LookUp(Write("other", "")).rotational, facts.rotational);

@@ -38,9 +38,13 @@ TEST_F(FileAccessPosixTest, FifosDevicesAndSocketsAreNotFiles)
     ASSERT_LT(socketName.size(), sizeof address.sun_path);
     socketName.copy(address.sun_path, socketName.size());
     ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    FileSurvey survey;
     for (const std::string& name : {fifo, socketName, std::string("/dev/null"), std::string("/dev/zero")}) {
         DigestFile file;
         EXPECT_EQ(file.Open(name), OpenResult::NotAFile) << name;
+        const FileFacts facts = survey.LookUp(name);
+        EXPECT_TRUE(facts.found) << name;
+        EXPECT_FALSE(facts.plain) << name;
     }
     ::close(listener);
 }

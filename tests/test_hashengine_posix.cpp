@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -52,6 +55,36 @@ TEST_F(HashEnginePosixTest, FifoAndDevicesAmongFilesAreNotFiles)
     EXPECT_EQ(results.at(1).outcome, FileOutcome::NotAFile);
     EXPECT_EQ(results.at(2).outcome, FileOutcome::NotAFile);
     EXPECT_EQ(HexOf(results.at(3)), Md5sumOfFile(b));
+}
+
+// The engine does not even open a FIFO: a writer waiting for a reader would
+// go on and write into a pipe closed at once, and what it wrote would be lost
+// to whoever reads the FIFO next (the command line, in its turn).
+TEST_F(HashEnginePosixTest, AWriterWaitingAtAFifoStillWaitsAfterTheJob)
+{
+    const std::string fifo = Utf8(dir_ / "fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        const int end = ::open(fifo.c_str(), O_WRONLY);
+        ::_exit(end >= 0 && ::write(end, "x", 1) == 1 ? 0 : 1);
+    }
+    // Time for the writer to come to its open, where it waits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::map<std::size_t, FileResult> results;
+    ASSERT_TRUE(RunToEnd({fifo}, MD5AlgorithmId, results));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results.at(0).outcome, FileOutcome::NotAFile);
+    const int end = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(end, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    char got = 0;
+    EXPECT_EQ(::read(end, &got, 1), 1);
+    EXPECT_EQ(got, 'x');
+    ::close(end);
 }
 
 // A file without read permission is Unreadable. Root reads any file, so the
