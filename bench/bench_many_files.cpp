@@ -219,7 +219,9 @@ void RunFastChecksumCase(const fs::path& root)
         for (int round = 0; round < Rounds; ++round) {
             const double ours = EngineSeconds(paths, true, id);
             engine.push_back(ours);
-            readOnlyOverEngine.push_back(EngineSeconds(paths, false) / ours);
+            // Read as the algorithm's own job reads, but not hashed: MD5's
+            // lanes take their files from mappings and would touch no byte.
+            readOnlyOverEngine.push_back(EngineSeconds(paths, false, id) / ours);
         }
         const double total = static_cast<double>(Files) * Bytes;
         std::printf("1,000 x 1 MiB %-9s engine %7.3f s %7.0f MB/s | speed / read-only pass's %5.2f\n",
