@@ -18,11 +18,13 @@ template <typename Rotations>
 VECTOR_TARGET static inline __attribute__((always_inline)) void BLAKE2bG(__m256i& a, __m256i& b, __m256i& c, __m256i& d,
     __m256i x, __m256i y)
 {
-    a = _mm256_add_epi64(_mm256_add_epi64(a, b), x);
+    // b is the last row a step finishes and the first the next one reads:
+    // its message word is added to a before b is ready.
+    a = _mm256_add_epi64(_mm256_add_epi64(a, x), b);
     d = Rotations::R32(_mm256_xor_si256(d, a));
     c = _mm256_add_epi64(c, d);
     b = Rotations::R24(_mm256_xor_si256(b, c));
-    a = _mm256_add_epi64(_mm256_add_epi64(a, b), y);
+    a = _mm256_add_epi64(_mm256_add_epi64(a, y), b);
     d = Rotations::R16(_mm256_xor_si256(d, a));
     c = _mm256_add_epi64(c, d);
     b = Rotations::R63(_mm256_xor_si256(b, c));
@@ -48,18 +50,23 @@ VECTOR_TARGET static inline __attribute__((always_inline)) void BLAKE2bCompressR
     __m256i d = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(BLAKE2bIV + 4)),
         _mm256_set_epi64x(0, last ? -1 : 0, static_cast<long long>(t[1]), static_cast<long long>(t[0])));
 
+    // The diagonal step turns a, c and d and leaves b in place: b ends each
+    // step, so a turn of it would wait on the cross-lane latency, while the
+    // other rows are ready steps earlier than the next one reads them. Lane j
+    // then runs the diagonal G that starts at a[j - 1], and the message words
+    // are placed to match.
 #pragma GCC unroll 12
     for (int round = 0; round < 12; ++round) {
         const std::uint8_t* s = BLAKE2Sigma[round % 10];
         BLAKE2bG<Rotations>(a, b, c, d, BLAKE2bWords(m, s[0], s[2], s[4], s[6]), BLAKE2bWords(m, s[1], s[3], s[5], s[7]));
-        b = _mm256_permute4x64_epi64(b, 0x39);
-        c = _mm256_permute4x64_epi64(c, 0x4E);
-        d = _mm256_permute4x64_epi64(d, 0x93);
-        BLAKE2bG<Rotations>(a, b, c, d, BLAKE2bWords(m, s[8], s[10], s[12], s[14]),
-            BLAKE2bWords(m, s[9], s[11], s[13], s[15]));
-        b = _mm256_permute4x64_epi64(b, 0x93);
-        c = _mm256_permute4x64_epi64(c, 0x4E);
-        d = _mm256_permute4x64_epi64(d, 0x39);
+        a = _mm256_permute4x64_epi64(a, 0x93);
+        c = _mm256_permute4x64_epi64(c, 0x39);
+        d = _mm256_permute4x64_epi64(d, 0x4E);
+        BLAKE2bG<Rotations>(a, b, c, d, BLAKE2bWords(m, s[14], s[8], s[10], s[12]),
+            BLAKE2bWords(m, s[15], s[9], s[11], s[13]));
+        a = _mm256_permute4x64_epi64(a, 0x39);
+        c = _mm256_permute4x64_epi64(c, 0x93);
+        d = _mm256_permute4x64_epi64(d, 0x4E);
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(h), _mm256_xor_si256(h0, _mm256_xor_si256(a, c)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(h + 4), _mm256_xor_si256(h1, _mm256_xor_si256(b, d)));
