@@ -30,18 +30,26 @@ VECTOR_TARGET static inline __attribute__((always_inline)) void BLAKE2bG(__m256i
     b = Rotations::R63(_mm256_xor_si256(b, c));
 }
 
-VECTOR_TARGET static inline __attribute__((always_inline)) __m256i BLAKE2bWords(const std::uint64_t* m, int w0, int w1,
-    int w2, int w3)
+// Four message words, each loaded where it lies in the block (x86 is
+// little-endian, as BLAKE2's words are): a load and a load into the upper
+// half per 128 bits cost fewer operations than inserting words one by one.
+VECTOR_TARGET static inline __attribute__((always_inline)) __m128i BLAKE2bWordPair(const std::uint8_t* block, int w0,
+    int w1)
 {
-    return _mm256_set_epi64x(static_cast<long long>(m[w3]), static_cast<long long>(m[w2]),
-        static_cast<long long>(m[w1]), static_cast<long long>(m[w0]));
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(block + 8 * w0));
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(block + 8 * w1)));
+}
+
+VECTOR_TARGET static inline __attribute__((always_inline)) __m256i BLAKE2bWords(const std::uint8_t* block, int w0,
+    int w1, int w2, int w3)
+{
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(BLAKE2bWordPair(block, w0, w1)),
+        BLAKE2bWordPair(block, w2, w3), 1);
 }
 
 template <typename Rotations>
 VECTOR_TARGET static inline __attribute__((always_inline)) void BLAKE2bCompressRows(std::uint64_t h[8], const std::uint8_t* block, const std::uint64_t t[2], bool last)
 {
-    std::uint64_t m[16];
-    __builtin_memcpy(m, block, sizeof m); // x86 is little-endian, as BLAKE2's words are
     const __m256i h0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h));
     const __m256i h1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + 4));
     __m256i a = h0;
@@ -58,12 +66,12 @@ VECTOR_TARGET static inline __attribute__((always_inline)) void BLAKE2bCompressR
 #pragma GCC unroll 12
     for (int round = 0; round < 12; ++round) {
         const std::uint8_t* s = BLAKE2Sigma[round % 10];
-        BLAKE2bG<Rotations>(a, b, c, d, BLAKE2bWords(m, s[0], s[2], s[4], s[6]), BLAKE2bWords(m, s[1], s[3], s[5], s[7]));
+        BLAKE2bG<Rotations>(a, b, c, d, BLAKE2bWords(block, s[0], s[2], s[4], s[6]), BLAKE2bWords(block, s[1], s[3], s[5], s[7]));
         a = _mm256_permute4x64_epi64(a, 0x93);
         c = _mm256_permute4x64_epi64(c, 0x39);
         d = _mm256_permute4x64_epi64(d, 0x4E);
-        BLAKE2bG<Rotations>(a, b, c, d, BLAKE2bWords(m, s[14], s[8], s[10], s[12]),
-            BLAKE2bWords(m, s[15], s[9], s[11], s[13]));
+        BLAKE2bG<Rotations>(a, b, c, d, BLAKE2bWords(block, s[14], s[8], s[10], s[12]),
+            BLAKE2bWords(block, s[15], s[9], s[11], s[13]));
         a = _mm256_permute4x64_epi64(a, 0x39);
         c = _mm256_permute4x64_epi64(c, 0x93);
         d = _mm256_permute4x64_epi64(d, 0x4E);
