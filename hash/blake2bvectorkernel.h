@@ -12,6 +12,7 @@
 
 #include <immintrin.h>
 
+#include <cstddef>
 #include <cstdint>
 
 template <typename Rotations>
@@ -47,16 +48,15 @@ VECTOR_TARGET static inline __attribute__((always_inline)) __m256i BLAKE2bWords(
         BLAKE2bWordPair(block, w2, w3), 1);
 }
 
+// One block into the chaining value in rows h0 and h1; d is the fourth row
+// at the start, the IV's second half with the counter and the flag.
 template <typename Rotations>
-VECTOR_TARGET static inline __attribute__((always_inline)) void BLAKE2bCompressRows(std::uint64_t h[8], const std::uint8_t* block, const std::uint64_t t[2], bool last)
+VECTOR_TARGET static inline __attribute__((always_inline)) void BLAKE2bRows(__m256i& h0, __m256i& h1,
+    const std::uint8_t* block, __m256i d)
 {
-    const __m256i h0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h));
-    const __m256i h1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + 4));
     __m256i a = h0;
     __m256i b = h1;
     __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(BLAKE2bIV));
-    __m256i d = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(BLAKE2bIV + 4)),
-        _mm256_set_epi64x(0, last ? -1 : 0, static_cast<long long>(t[1]), static_cast<long long>(t[0])));
 
     // The diagonal step turns a, c and d and leaves b in place: b ends each
     // step, so a turn of it would wait on the cross-lane latency, while the
@@ -66,7 +66,8 @@ VECTOR_TARGET static inline __attribute__((always_inline)) void BLAKE2bCompressR
 #pragma GCC unroll 12
     for (int round = 0; round < 12; ++round) {
         const std::uint8_t* s = BLAKE2Sigma[round % 10];
-        BLAKE2bG<Rotations>(a, b, c, d, BLAKE2bWords(block, s[0], s[2], s[4], s[6]), BLAKE2bWords(block, s[1], s[3], s[5], s[7]));
+        BLAKE2bG<Rotations>(a, b, c, d, BLAKE2bWords(block, s[0], s[2], s[4], s[6]),
+            BLAKE2bWords(block, s[1], s[3], s[5], s[7]));
         a = _mm256_permute4x64_epi64(a, 0x93);
         c = _mm256_permute4x64_epi64(c, 0x39);
         d = _mm256_permute4x64_epi64(d, 0x4E);
@@ -76,6 +77,45 @@ VECTOR_TARGET static inline __attribute__((always_inline)) void BLAKE2bCompressR
         c = _mm256_permute4x64_epi64(c, 0x93);
         d = _mm256_permute4x64_epi64(d, 0x4E);
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(h), _mm256_xor_si256(h0, _mm256_xor_si256(a, c)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(h + 4), _mm256_xor_si256(h1, _mm256_xor_si256(b, d)));
+    h0 = _mm256_xor_si256(h0, _mm256_xor_si256(a, c));
+    h1 = _mm256_xor_si256(h1, _mm256_xor_si256(b, d));
+}
+
+VECTOR_TARGET static inline __attribute__((always_inline)) __m256i BLAKE2bFourthRow(std::uint64_t t0, std::uint64_t t1,
+    bool last)
+{
+    return _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(BLAKE2bIV + 4)),
+        _mm256_set_epi64x(0, last ? -1 : 0, static_cast<long long>(t1), static_cast<long long>(t0)));
+}
+
+template <typename Rotations>
+VECTOR_TARGET static inline __attribute__((always_inline)) void BLAKE2bCompressRows(std::uint64_t h[8],
+    const std::uint8_t* block, const std::uint64_t t[2], bool last)
+{
+    __m256i h0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h));
+    __m256i h1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + 4));
+    BLAKE2bRows<Rotations>(h0, h1, block, BLAKE2bFourthRow(t[0], t[1], last));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(h), h0);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(h + 4), h1);
+}
+
+// The chaining value stays in its two rows from block to block: through
+// memory, the next block's first step would wait on the store.
+template <typename Rotations>
+VECTOR_TARGET static inline __attribute__((always_inline)) void BLAKE2bCompressRowsRun(std::uint64_t h[8],
+    const std::uint8_t* blocks, std::size_t count, std::uint64_t t[2])
+{
+    __m256i h0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h));
+    __m256i h1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + 4));
+    std::uint64_t t0 = t[0];
+    std::uint64_t t1 = t[1];
+    for (; count > 0; --count, blocks += 128) {
+        t0 += 128;
+        t1 += t0 < 128;
+        BLAKE2bRows<Rotations>(h0, h1, blocks, BLAKE2bFourthRow(t0, t1, false));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(h), h0);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(h + 4), h1);
+    t[0] = t0;
+    t[1] = t1;
 }

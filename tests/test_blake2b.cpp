@@ -90,6 +90,42 @@ TEST(Blake2bCompressions, AgreeWithPortable)
     }
 }
 
+// Every run this processor has gives the chaining value and the counter of
+// the portable compression block by block, for runs of one block and more,
+// the counter's low word carrying into its high word on the way.
+TEST(Blake2bRuns, AgreeWithPortableBlockByBlock)
+{
+    std::vector<std::pair<BLAKE2bRun, const char*>> functions = {{BLAKE2bRunPortable, "portable"}};
+#if X86_AVX2_BLOCK_FUNCTION
+    if (ProcessorHasAvx2())
+        functions.emplace_back(BLAKE2bRunAvx2, "AVX2");
+#endif
+#if X86_AVX512_LANE_FUNCTION
+    if (ProcessorHasAvx512VL())
+        functions.emplace_back(BLAKE2bRunAvx512, "AVX-512");
+#endif
+    const auto blocks = PseudoRandomBytes(128 * 8, 13);
+    for (const auto& [function, name] : functions) {
+        SCOPED_TRACE(name);
+        for (std::size_t count = 1; count <= 8; ++count) {
+            std::uint64_t expected[8], h[8];
+            for (int k = 0; k < 8; ++k)
+                expected[k] = h[k] = 0xFEDCBA9876543210u * static_cast<std::uint64_t>(k + count);
+            std::uint64_t expectedCount[2] = {0xFFFFFFFFFFFFFD00u, 7};
+            std::uint64_t t[2] = {expectedCount[0], expectedCount[1]};
+            for (std::size_t i = 0; i < count; ++i) {
+                expectedCount[0] += 128;
+                expectedCount[1] += expectedCount[0] < 128 ? 1 : 0;
+                BLAKE2bCompressPortable(expected, blocks.data() + 128 * i, expectedCount, false);
+            }
+            function(h, blocks.data(), count, t);
+            EXPECT_TRUE(std::equal(h, h + 8, expected)) << count << " blocks";
+            EXPECT_EQ(t[0], expectedCount[0]) << count << " blocks";
+            EXPECT_EQ(t[1], expectedCount[1]) << count << " blocks";
+        }
+    }
+}
+
 class Blake2bTool : public TempFolderTest {};
 
 TEST_F(Blake2bTool, RandomLengthsAgreeWithB2sum)
