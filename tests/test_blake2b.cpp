@@ -4,6 +4,8 @@
 #include "hash/hashunits.h"
 #include "hash/x86blocks.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,12 +27,23 @@ const Known KnownDigests[] = {
          "d25e1031afee585313896444934eb04b903a685b1448b755d56f701afe9be2ce"},
 };
 
+// Every choice of block functions, a choice that picks the compression of
+// the one before it skipped, as that compression has run already.
 class Blake2bTest : public ::testing::TestWithParam<BlockFunctions> {
 protected:
     void SetUp() override
     {
         StartHashUnits();
-        ChooseBlockFunctions(GetParam());
+        const BlockFunctions choice = GetParam();
+        if (choice != BlockFunctions::Portable) {
+            ChooseBlockFunctions(static_cast<BlockFunctions>(static_cast<int>(choice) - 1));
+            const std::string before = BLAKE2bBlockFunctionName();
+            ChooseBlockFunctions(choice);
+            if (before == BLAKE2bBlockFunctionName())
+                GTEST_SKIP() << "this processor runs no other BLAKE2b compression under this choice than under the "
+                                "one before it, which ran already";
+        }
+        ChooseBlockFunctions(choice);
     }
     void TearDown() override { StartHashUnits(); }
 };
@@ -43,11 +56,12 @@ TEST_P(Blake2bTest, KnownDigests)
     }
 }
 
-// A message of three blocks and a bit split at every offset gives the
-// digest of the whole: the last block is held back whatever the pieces.
+// A message of up to nine blocks split at every offset gives the digest of
+// the whole: the last block is held back whatever the pieces, and the whole
+// blocks before it go in runs of every length.
 TEST_P(Blake2bTest, SplitAtEveryOffset)
 {
-    for (std::size_t length : {127u, 128u, 129u, 256u, 300u}) {
+    for (std::size_t length : {127u, 128u, 129u, 256u, 300u, 1100u}) {
         const auto message = PseudoRandomBytes(length, 3);
         const std::string whole = CatalogueDigestCut(Blake2b(), message);
         EXPECT_EQ(CatalogueDigestBytewise(Blake2b(), message), whole);
@@ -56,9 +70,13 @@ TEST_P(Blake2bTest, SplitAtEveryOffset)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BlockFunctions, Blake2bTest,
-    ::testing::Values(BlockFunctions::Portable, BlockFunctions::Fastest),
-    [](const auto& info) { return info.param == BlockFunctions::Portable ? "Portable" : "Fastest"; });
+std::string ChoiceName(const ::testing::TestParamInfo<BlockFunctions>& info)
+{
+    const char* names[] = {"Portable", "SSSE3", "AVX2", "AVX512", "Fastest"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockFunctions, Blake2bTest, ::testing::ValuesIn(EveryBlockFunctionChoice), ChoiceName);
 
 // The vector compressions this processor runs give the portable one's
 // chaining value, with a counter in both words and either last-block flag.
