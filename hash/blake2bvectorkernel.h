@@ -2,8 +2,8 @@
 
 // BLAKE2b's compression with the 4 x 4 words of its working state in four
 // 256-bit registers, one row each: the four G of a column step run side by
-// side, and the diagonal step is the same after turning rows b, c and d by
-// one, two and three words. Included only by the AVX2 and the AVX-512 file,
+// side, and the diagonal step is the same after turning rows a, c and d by
+// three, one and two words. Included only by the AVX2 and the AVX-512 file,
 // each with its rotations and VECTOR_TARGET, the target attribute of its
 // instructions: per function, so nothing outside these functions (no inline
 // function of a header the linker might pick) is compiled for them.
