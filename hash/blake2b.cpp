@@ -12,13 +12,15 @@
 namespace {
 
 struct Compression {
-    BLAKE2bCompression run;
+    BLAKE2bCompression one;
+    BLAKE2bRun run;
     const char* name;
 };
 
-// The compression in use, set by ChooseBLAKE2bBlockFunction at start-up and
+// The compression and the run in use, set by ChooseBLAKE2bBlockFunction at start-up and
 // the portable one until then.
-Compression compression = {BLAKE2bCompressPortable, "portable"};
+constexpr Compression Portable = {BLAKE2bCompressPortable, BLAKE2bRunPortable, "portable"};
+Compression compression = Portable;
 
 inline void G(std::uint64_t& a, std::uint64_t& b, std::uint64_t& c, std::uint64_t& d, std::uint64_t x,
               std::uint64_t y)
@@ -33,11 +35,11 @@ inline void G(std::uint64_t& a, std::uint64_t& b, std::uint64_t& c, std::uint64_
     b = std::rotr(b ^ c, 63);
 }
 
-void CountBytes(BLAKE2bContext& context, std::uint64_t bytes)
+void CountBytes(std::uint64_t count[2], std::uint64_t bytes)
 {
-    context.Count[0] += bytes;
-    if (context.Count[0] < bytes)
-        ++context.Count[1];
+    count[0] += bytes;
+    if (count[0] < bytes)
+        ++count[1];
 }
 
 } // namespace
@@ -74,6 +76,14 @@ void BLAKE2bCompressPortable(std::uint64_t h[8], const std::uint8_t* block, cons
         h[i] ^= v[i] ^ v[i + 8];
 }
 
+void BLAKE2bRunPortable(std::uint64_t h[8], const std::uint8_t* blocks, std::size_t count, std::uint64_t t[2])
+{
+    for (; count > 0; --count, blocks += 128) {
+        CountBytes(t, 128);
+        BLAKE2bCompressPortable(h, blocks, t, false);
+    }
+}
+
 void BLAKE2bStart(BLAKE2bContext& context, std::uint32_t digestLength)
 {
     std::memset(&context, 0, sizeof context);
@@ -90,7 +100,6 @@ void BLAKE2bAdd(BLAKE2bContext& context, const void* data, std::size_t length)
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     if (length == 0)
         return;
-    const BLAKE2bCompression run = compression.run;
     // A buffered block is compressed only now that more bytes follow it.
     if (context.Buffered > 0) {
         const std::size_t take = std::min<std::size_t>(length, 128 - context.Buffered);
@@ -100,16 +109,16 @@ void BLAKE2bAdd(BLAKE2bContext& context, const void* data, std::size_t length)
         length -= take;
         if (length == 0)
             return;
-        CountBytes(context, 128);
-        run(context.H, context.Buffer, context.Count, false);
+        compression.run(context.H, context.Buffer, 1, context.Count);
         context.Buffered = 0;
     }
-    // Whole blocks where they lie, all but one that may be the last.
-    while (length > 128) {
-        CountBytes(context, 128);
-        run(context.H, bytes, context.Count, false);
-        bytes += 128;
-        length -= 128;
+    // Whole blocks where they lie, in one run, all but one that may be the
+    // last.
+    const std::size_t blocks = (length - 1) / 128;
+    if (blocks > 0) {
+        compression.run(context.H, bytes, blocks, context.Count);
+        bytes += 128 * blocks;
+        length -= 128 * blocks;
     }
     std::memcpy(context.Buffer, bytes, length);
     context.Buffered = static_cast<std::uint32_t>(length);
@@ -117,9 +126,9 @@ void BLAKE2bAdd(BLAKE2bContext& context, const void* data, std::size_t length)
 
 void BLAKE2bFinish(BLAKE2bContext& context, DigestBuffer& digest)
 {
-    CountBytes(context, context.Buffered);
+    CountBytes(context.Count, context.Buffered);
     std::memset(context.Buffer + context.Buffered, 0, 128 - context.Buffered);
-    compression.run(context.H, context.Buffer, context.Count, true);
+    compression.one(context.H, context.Buffer, context.Count, true);
     for (std::uint32_t i = 0; i < context.DigestLength; ++i)
         digest[i] = static_cast<std::uint8_t>(context.H[i / 8] >> (8 * (i % 8)));
     std::memset(&context, 0, sizeof context);
@@ -127,12 +136,12 @@ void BLAKE2bFinish(BLAKE2bContext& context, DigestBuffer& digest)
 
 void ChooseBLAKE2bBlockFunction(BlockFunctions choice)
 {
-    compression = {BLAKE2bCompressPortable, "portable"};
+    compression = Portable;
 #if X86_AVX2_BLOCK_FUNCTION
     if (choice >= BlockFunctions::AVX512 && ProcessorHasAvx512VL())
-        compression = {BLAKE2bCompressAvx512, "AVX-512"};
+        compression = {BLAKE2bCompressAvx512, BLAKE2bRunAvx512, "AVX-512"};
     else if (choice >= BlockFunctions::AVX2 && ProcessorHasAvx2())
-        compression = {BLAKE2bCompressAvx2, "AVX2"};
+        compression = {BLAKE2bCompressAvx2, BLAKE2bRunAvx2, "AVX2"};
 #else
     (void)choice;
 #endif

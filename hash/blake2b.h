@@ -43,5 +43,11 @@ using BLAKE2bCompression = void (*)(std::uint64_t h[8], const std::uint8_t* bloc
                                     bool last);
 void BLAKE2bCompressPortable(std::uint64_t h[8], const std::uint8_t* block, const std::uint64_t t[2], bool last);
 
-// The name of the compression in use: "portable", "AVX2" or "AVX-512".
+// F of `count` (1 or more) whole blocks at `blocks`, none the last, one after
+// the other: t grows by 128 before each, as BLAKE2bAdd counts. The portable
+// function and the one in use.
+using BLAKE2bRun = void (*)(std::uint64_t h[8], const std::uint8_t* blocks, std::size_t count, std::uint64_t t[2]);
+void BLAKE2bRunPortable(std::uint64_t h[8], const std::uint8_t* blocks, std::size_t count, std::uint64_t t[2]);
+
+// The name of the compression and the run in use: "portable", "AVX2" or "AVX-512".
 const char* BLAKE2bBlockFunctionName();

@@ -32,4 +32,9 @@ VECTOR_TARGET void BLAKE2bCompressAvx2(std::uint64_t h[8], const std::uint8_t* b
     BLAKE2bCompressRows<Avx2Rotations>(h, block, t, last);
 }
 
+VECTOR_TARGET void BLAKE2bRunAvx2(std::uint64_t h[8], const std::uint8_t* blocks, std::size_t count, std::uint64_t t[2])
+{
+    BLAKE2bCompressRowsRun<Avx2Rotations>(h, blocks, count, t);
+}
+
 #endif

@@ -24,4 +24,9 @@ VECTOR_TARGET void BLAKE2bCompressAvx512(std::uint64_t h[8], const std::uint8_t*
     BLAKE2bCompressRows<Avx512Rotations>(h, block, t, last);
 }
 
+VECTOR_TARGET void BLAKE2bRunAvx512(std::uint64_t h[8], const std::uint8_t* blocks, std::size_t count, std::uint64_t t[2])
+{
+    BLAKE2bCompressRowsRun<Avx512Rotations>(h, blocks, count, t);
+}
+
 #endif

@@ -89,6 +89,7 @@ void SHA1BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, std::siz
 void SHA256BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
 void SHA512BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
 void BLAKE2bCompressAvx2(std::uint64_t h[8], const std::uint8_t* block, const std::uint64_t t[2], bool last);
+void BLAKE2bRunAvx2(std::uint64_t h[8], const std::uint8_t* blocks, std::size_t count, std::uint64_t t[2]);
 extern const BLAKE3LaneFunction BLAKE3LanesAvx2;
 // Keccak-f[1600] on BMI1 and BMI2: may run where ProcessorHasAvx2 and the
 // processor reports BMI1.
@@ -128,6 +129,7 @@ void KeccakAbsorbAvx512(std::uint64_t lanes[25], const std::uint8_t* blocks, std
 bool ProcessorHasAvx512VL();
 
 void BLAKE2bCompressAvx512(std::uint64_t h[8], const std::uint8_t* block, const std::uint64_t t[2], bool last);
+void BLAKE2bRunAvx512(std::uint64_t h[8], const std::uint8_t* blocks, std::size_t count, std::uint64_t t[2]);
 
 // Carry-less multiplication of 512-bit registers, with AVX-512 F and BW:
 // CRC32Vpclmul may run.

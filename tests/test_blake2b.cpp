@@ -4,6 +4,8 @@
 #include "hash/hashunits.h"
 #include "hash/x86blocks.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,12 +27,23 @@ const Known KnownDigests[] = {
          "d25e1031afee585313896444934eb04b903a685b1448b755d56f701afe9be2ce"},
 };
 
+// Every choice of block functions, a choice that picks the compression of
+// the one before it skipped, as that compression has run already.
 class Blake2bTest : public ::testing::TestWithParam<BlockFunctions> {
 protected:
     void SetUp() override
     {
         StartHashUnits();
-        ChooseBlockFunctions(GetParam());
+        const BlockFunctions choice = GetParam();
+        if (choice != BlockFunctions::Portable) {
+            ChooseBlockFunctions(static_cast<BlockFunctions>(static_cast<int>(choice) - 1));
+            const std::string before = BLAKE2bBlockFunctionName();
+            ChooseBlockFunctions(choice);
+            if (before == BLAKE2bBlockFunctionName())
+                GTEST_SKIP() << "this processor runs no other BLAKE2b compression under this choice than under the "
+                                "one before it, which ran already";
+        }
+        ChooseBlockFunctions(choice);
     }
     void TearDown() override { StartHashUnits(); }
 };
@@ -43,11 +56,12 @@ TEST_P(Blake2bTest, KnownDigests)
     }
 }
 
-// A message of three blocks and a bit split at every offset gives the
-// digest of the whole: the last block is held back whatever the pieces.
+// A message of up to nine blocks split at every offset gives the digest of
+// the whole: the last block is held back whatever the pieces, and the whole
+// blocks before it go in runs of every length.
 TEST_P(Blake2bTest, SplitAtEveryOffset)
 {
-    for (std::size_t length : {127u, 128u, 129u, 256u, 300u}) {
+    for (std::size_t length : {127u, 128u, 129u, 256u, 300u, 1100u}) {
         const auto message = PseudoRandomBytes(length, 3);
         const std::string whole = CatalogueDigestCut(Blake2b(), message);
         EXPECT_EQ(CatalogueDigestBytewise(Blake2b(), message), whole);
@@ -56,9 +70,13 @@ TEST_P(Blake2bTest, SplitAtEveryOffset)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BlockFunctions, Blake2bTest,
-    ::testing::Values(BlockFunctions::Portable, BlockFunctions::Fastest),
-    [](const auto& info) { return info.param == BlockFunctions::Portable ? "Portable" : "Fastest"; });
+std::string ChoiceName(const ::testing::TestParamInfo<BlockFunctions>& info)
+{
+    const char* names[] = {"Portable", "SSSE3", "AVX2", "AVX512", "Fastest"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockFunctions, Blake2bTest, ::testing::ValuesIn(EveryBlockFunctionChoice), ChoiceName);
 
 // The vector compressions this processor runs give the portable one's
 // chaining value, with a counter in both words and either last-block flag.
@@ -86,6 +104,42 @@ TEST(Blake2bCompressions, AgreeWithPortable)
             BLAKE2bCompressPortable(expected, blocks.data() + 128 * i, t, i % 2 == 1);
             function(h, blocks.data() + 128 * i, t, i % 2 == 1);
             EXPECT_TRUE(std::equal(h, h + 8, expected)) << "block " << i;
+        }
+    }
+}
+
+// Every run this processor has gives the chaining value and the counter of
+// the portable compression block by block, for runs of one block and more,
+// the counter's low word carrying into its high word on the way.
+TEST(Blake2bRuns, AgreeWithPortableBlockByBlock)
+{
+    std::vector<std::pair<BLAKE2bRun, const char*>> functions = {{BLAKE2bRunPortable, "portable"}};
+#if X86_AVX2_BLOCK_FUNCTION
+    if (ProcessorHasAvx2())
+        functions.emplace_back(BLAKE2bRunAvx2, "AVX2");
+#endif
+#if X86_AVX512_LANE_FUNCTION
+    if (ProcessorHasAvx512VL())
+        functions.emplace_back(BLAKE2bRunAvx512, "AVX-512");
+#endif
+    const auto blocks = PseudoRandomBytes(128 * 8, 13);
+    for (const auto& [function, name] : functions) {
+        SCOPED_TRACE(name);
+        for (std::size_t count = 1; count <= 8; ++count) {
+            std::uint64_t expected[8], h[8];
+            for (int k = 0; k < 8; ++k)
+                expected[k] = h[k] = 0xFEDCBA9876543210u * static_cast<std::uint64_t>(k + count);
+            std::uint64_t expectedCount[2] = {0xFFFFFFFFFFFFFD00u, 7};
+            std::uint64_t t[2] = {expectedCount[0], expectedCount[1]};
+            for (std::size_t i = 0; i < count; ++i) {
+                expectedCount[0] += 128;
+                expectedCount[1] += expectedCount[0] < 128 ? 1 : 0;
+                BLAKE2bCompressPortable(expected, blocks.data() + 128 * i, expectedCount, false);
+            }
+            function(h, blocks.data(), count, t);
+            EXPECT_TRUE(std::equal(h, h + 8, expected)) << count << " blocks";
+            EXPECT_EQ(t[0], expectedCount[0]) << count << " blocks";
+            EXPECT_EQ(t[1], expectedCount[1]) << count << " blocks";
         }
     }
 }
