@@ -5,6 +5,7 @@
 #include "platform/fileaccess.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -31,6 +32,12 @@ FileOutcome OutcomeOfOpen(OpenResult result)
     }
 }
 
+// The longest a reader waits for the disk turn: far beyond one read of a
+// batch from a spinning disk, so only a turn whose read hangs lasts that
+// long. Then the reader goes to the disk without its turn, so the hanging
+// read holds its own thread only, not every file of the job behind it.
+constexpr std::chrono::seconds LongestTurnWait{1};
+
 // The next piece of `file` at `position`. On a rotational disk a piece the
 // system holds in memory is taken at once; one that must come from the disk
 // waits for the job's disk turn, so the heads serve one file at a time.
@@ -43,7 +50,7 @@ std::int64_t ReadNext(const EngineJob& job, NativeFile file, void* buffer, std::
         if (cached >= 0)
             return cached;
     }
-    const std::lock_guard turn(job.diskTurn);
+    const std::unique_lock turn(job.diskTurn, LongestTurnWait);
     return ReadPiece(file, job.hooks.read, buffer, count, position);
 }
 

@@ -76,9 +76,10 @@ struct EngineJob {
     // Whether a file of the job lies on a rotational disk: set before the
     // workers start. Then the readers take turns at the disk, one read at a
     // time (diskTurn), so its heads stay on one file; what the system holds
-    // in memory already they read at once, side by side.
+    // in memory already they read at once, side by side. A turn is waited
+    // for only so long (filereader.cpp): a read that hangs keeps it.
     bool rotational = false;
-    mutable std::mutex diskTurn;
+    mutable std::timed_mutex diskTurn;
 
     // The job's first thread, which the owner's thread joins once it has
     // ended or detaches, left to end on its own.
