@@ -6,6 +6,7 @@
 #include "platform/fileaccess.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -64,7 +65,7 @@ std::int64_t ReadNext(const EngineJob& job, const OpenFile& file, void* buffer, 
         if (cached >= 0)
             return cached;
     }
-    const std::lock_guard turn(job.diskTurn);
+    const auto turn = job.TakeDiskTurn();
     return ReadPiece(native, job.hooks.read, buffer, count, file.position);
 }
 
@@ -198,7 +199,7 @@ std::shared_ptr<const FileMapping> MapNext(const EngineJob& job, const OpenFile&
 {
     if (!file.rotational)
         return FileMapping::Map(file.handle.Native(), file.position, length);
-    const std::lock_guard turn(job.diskTurn);
+    const auto turn = job.TakeDiskTurn();
     return FileMapping::Map(file.handle.Native(), file.position, length);
 }
 

@@ -56,6 +56,11 @@ std::optional<EngineJob::Facts> EngineJob::LookUp(std::size_t index, FileSurvey&
     return facts_[index];
 }
 
+std::unique_lock<std::timed_mutex> EngineJob::TakeDiskTurn() const
+{
+    return std::unique_lock(diskTurn, std::chrono::seconds(1));
+}
+
 std::optional<std::size_t> EngineJob::TakeFile()
 {
     const std::size_t next = nextFile.fetch_add(1);

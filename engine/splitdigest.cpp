@@ -61,7 +61,7 @@ std::int64_t ReadAt(const EngineJob& job, bool rotational, NativeFile file, void
         if (cached >= 0)
             return cached;
     }
-    const std::lock_guard turn(job.diskTurn);
+    const auto turn = job.TakeDiskTurn();
     return ReadPiece(file, job.hooks.read, buffer, count, at);
 }
 

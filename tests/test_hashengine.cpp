@@ -439,6 +439,60 @@ TEST_F(HashEngineTest, StartWhileRunningReplacesTheJob)
     EXPECT_EQ(old.finished, 0);
 }
 
+// Reads of a file that has no byte at the held offset wait until a read is
+// held (or the test lets go), so they come only once the held read has the
+// disk turn, or has waited for it in vain.
+std::int64_t ReadOnceHeld(NativeFile file, void* buffer, std::size_t count, std::int64_t offset)
+{
+    ++g_readsUnderWay;
+    std::uint8_t probe = 0;
+    if (SystemFileRead(file, &probe, 1, g_holdFrom) == 0) {
+        while (!g_held && !g_release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const std::int64_t got = HoldingRead(file, buffer, count, offset);
+    --g_readsUnderWay;
+    return got;
+}
+
+// On a rotational disk the readers take turns: a read that hangs keeps its
+// turn, and the other readers read without it after a while, so the other
+// files are still reported while it hangs. (An algorithm without lanes, so
+// the two files get a worker each.)
+TEST_F(HashEngineTest, AReadThatHangsOnARotationalDiskHoldsNoOtherFileBack)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one worker reads both files";
+    const std::string small = Pattern(1000, 6);
+    const std::vector<std::string> files = {Write("big", Pattern(3 * MiB, 5)), Write("small", small)};
+    HoldReadFrom(2 * MiB);
+    EngineHooks hooks;
+    hooks.read = ReadOnceHeld;
+    hooks.everyDiskRotational = true;
+    SetEngineHooks(hooks);
+    JobRecord record;
+    HashEngine engine;
+    engine.Start(FileListOf(files), SHA1AlgorithmId, record.Ready(engine));
+    // Whatever fails, the held read is let go before the test ends.
+    const bool held = WaitUntilHeld();
+    const bool reported = held && record.WaitFor([](const JobRecord& r) { return !r.results.empty(); });
+    engine.Stop();
+    record.stopReturned = true;
+    ReleaseAndSettle();
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(reported);
+    const auto results = record.ByIndex();
+    ASSERT_EQ(results.size(), 1u);
+    const HashDescriptor& sha1 = *HashRegistry[SHA1AlgorithmId];
+    DigestContext context;
+    DigestBuffer expected{};
+    sha1.InitProc(context);
+    sha1.UpdateProc(context, small.data(), static_cast<std::int32_t>(small.size()));
+    sha1.FinalProc(context, expected);
+    EXPECT_EQ(results.at(1).outcome, FileOutcome::Digested);
+    EXPECT_EQ(results.at(1).digest, expected);
+}
+
 // Reads that fail follow FileMD5's rules: retried, then the file given up.
 std::atomic<int> g_failuresLeft{0};
 
