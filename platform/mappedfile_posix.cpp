@@ -4,7 +4,9 @@
 #include <csetjmp>
 #include <csignal>
 #include <limits>
+#include <pthread.h>
 #include <sys/mman.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 namespace {
@@ -25,6 +27,11 @@ void OnBusError(int signal, siginfo_t* info, void* context)
     if (sigjmp_buf* back = wayBack) {
         touched = info->si_addr;
         wayBack = nullptr;
+        // The jump skips the return that would give the read back its signal
+        // mask (this signal, and under ThreadSanitizer every one, is blocked
+        // in here), so it is given back first: only when a page fails, where
+        // saving it at every ReadMapped would cost a call each time.
+        pthread_sigmask(SIG_SETMASK, &static_cast<const ucontext_t*>(context)->uc_sigmask, nullptr);
         siglongjmp(*back, 1);
     }
     if (earlier.sa_flags & SA_SIGINFO) {
@@ -49,9 +56,7 @@ bool CatchBusErrors()
     static const bool caught = [] {
         struct sigaction action {};
         action.sa_sigaction = OnBusError;
-        // SA_NODEFER: the jump out of the handler leaves the signal unblocked,
-        // without the cost of saving the mask at every ReadMapped.
-        action.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
         sigemptyset(&action.sa_mask);
         return ::sigaction(SIGBUS, &action, &earlier) == 0;
     }();
