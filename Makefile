@@ -139,10 +139,11 @@ check-memory: build
 
 # The engine's threads and the file access under ThreadSanitizer: the Qt-free
 # layers built in their own folder, and the tests of the units that run
-# threads, and of the list session, whose rows' paths the engine's threads
-# read. Any data race or lock misuse fails the target.
+# threads, of the mapped reads, whose way out of a bus error must also get
+# past its own signal handler, and of the list session, whose rows' paths the
+# engine's threads read. Any data race or lock misuse fails the target.
 TSAN_BUILD ?= build-tsan
-TSAN_TESTS := test_fileaccess test_hashengine test_splitdigest test_filegathering test_checksumreader test_hashwerte test_listsession
+TSAN_TESTS := test_fileaccess test_mappedfile test_hashengine test_splitdigest test_filegathering test_checksumreader test_hashwerte test_listsession
 
 test-tsan: deps
 	@[ -f $(TSAN_BUILD)/CMakeCache.txt ] || \

@@ -2,17 +2,11 @@
 
 #include "turnpacer.h"
 
-#include "platform/processors.h"
-
 #include <utility>
 
 TDigestJob::TDigestJob(QObject* parent)
     : QObject(parent), pacer_(new TTurnPacer(this, [this] { return DeliverSome(); }))
 {
-    // Workers past the processors the window may run on only take turns on
-    // them, and the window's own thread waits behind each of them: a job of
-    // many small files held to two processors paused the window for 50 ms.
-    engine_.LimitWorkers(UsableProcessors());
 }
 
 void TDigestJob::Start(std::shared_ptr<const FileList> files, HashAlgorithmId algorithm)

@@ -7,7 +7,6 @@
 #include "streamdigest.h"
 #include "streamfile.h"
 
-#include "platform/processors.h"
 
 #include <algorithm>
 #include <chrono>
@@ -117,7 +116,7 @@ int FileCheck::Run(const std::string& name)
         group->names.push_back(item.entry.name == "-" ? std::string() : item.entry.name);
     }
     for (auto& [id, group] : groups)
-        group->results.Start(std::move(group->names), id, options_.jobs ? options_.jobs : UsableProcessors());
+        group->results.Start(std::move(group->names), id, options_.jobs);
 
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (stop_.load())

@@ -6,7 +6,6 @@
 #include "streamdigest.h"
 
 #include "engine/filegathering.h"
-#include "platform/processors.h"
 
 #include <chrono>
 #include <map>
@@ -93,7 +92,7 @@ int DigestCommand(const CliOptions& options, Console& console, CommandOutput& ou
 
     OrderedResults results;
     if (!alone)
-        results.Start(std::move(engineNames), algorithm.Id, options.jobs ? options.jobs : UsableProcessors());
+        results.Start(std::move(engineNames), algorithm.Id, options.jobs);
 
     const LineForm form{options.tag, options.binary, options.zero};
     int status = 0;

@@ -17,7 +17,7 @@
 class OrderedResults {
 public:
     // Digests `files` with `algorithm` on at most `workers` workers (0: as
-    // many as the processor and the list can use).
+    // many as the processors the process may run on and the list can use).
     void Start(std::vector<std::string> files, HashAlgorithmId algorithm, std::size_t workers);
 
     // The result of file `index` once it has come, waiting up to `wait`;

@@ -5,7 +5,7 @@
 // read while the last one is hashed, and memory stays at what the buffers
 // hold however many and however large the files are.
 
-#include "filemapping.h"
+#include "platform/mappedfile.h"
 #include "results.h"
 
 struct EngineJob;
@@ -47,7 +47,7 @@ struct Batch {
     std::size_t used = 0;
     std::size_t laneBytes = 0;
     std::vector<Piece> pieces;
-    std::vector<std::shared_ptr<const FileMapping>> mappings;
+    std::vector<std::shared_ptr<const MappedFile>> mappings;
 
     const std::uint8_t* BytesOf(const Piece& piece) const { return piece.mapped ? piece.mapped : bytes.get() + piece.offset; }
 };

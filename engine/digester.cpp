@@ -1,10 +1,10 @@
 #include "digester.h"
 
-#include "filemapping.h"
 #include "job.h"
 
 #include "hash/md5lanes.h"
 #include "hash/sha256lanes.h"
+#include "platform/mappedfile.h"
 
 #include <algorithm>
 #include <array>
@@ -105,7 +105,7 @@ private:
     }
 
     // Adds bytes to a file's record; false when they were mapped and their
-    // file shrank under the read (filemapping.h).
+    // file shrank under the read (platform/mappedfile.h).
     bool AddRead(HashState& state, const std::uint8_t* bytes, std::size_t length, bool mapped)
     {
         if (!mapped) {

@@ -1,9 +1,9 @@
 #include "filereader.h"
 
-#include "filemapping.h"
 #include "job.h"
 
 #include "platform/fileaccess.h"
+#include "platform/mappedfile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,11 +22,11 @@ constexpr std::size_t MostPieces = 1024;
 constexpr std::size_t LargestLaneSlot = 16 * 1024;
 
 // A file of at least this size is read in place through mappings of up to
-// MappedStretch each (filemapping.h); a smaller one costs less to copy than
+// MappedStretch each (platform/mappedfile.h); a smaller one costs less to copy than
 // to map and unmap.
 constexpr std::uint64_t LeastMappedFile = 256 * 1024;
 constexpr std::size_t MappedStretch = 4 * 1024 * 1024;
-static_assert(MappedStretch % FileMappingUnit == 0, "each stretch starts where a mapping may");
+static_assert(MappedStretch % MappedFileUnit == 0, "each stretch starts where a mapping may");
 
 FileOutcome OutcomeOfOpen(OpenResult result)
 {
@@ -49,7 +49,7 @@ struct OpenFile {
     bool rotational = false; // on a rotational disk
     bool started = false; // its first piece has been marked
     bool mappable = false; // read in place up to its size at opening, while mappings succeed
-    std::shared_ptr<const FileMapping> stretch; // the mapping the next piece lies in
+    std::shared_ptr<const MappedFile> stretch; // the mapping the next piece lies in
 };
 
 // The next piece of `file` at its position. On a rotational disk a piece
@@ -195,12 +195,12 @@ bool ReadAsStream(EngineJob& job, FileSurvey& survey, Filler& filler)
 
 // The stretch of `file` from its position on. On a rotational disk a
 // mapping takes the disk turn as a read does: it may fetch its pages.
-std::shared_ptr<const FileMapping> MapNext(const EngineJob& job, const OpenFile& file, std::size_t length)
+std::shared_ptr<const MappedFile> MapNext(const EngineJob& job, const OpenFile& file, std::size_t length)
 {
     if (!file.rotational)
-        return FileMapping::Map(file.handle.Native(), file.position, length);
+        return MappedFile::Fetch(file.handle.Native(), file.position, length);
     const auto turn = job.TakeDiskTurn();
-    return FileMapping::Map(file.handle.Native(), file.position, length);
+    return MappedFile::Fetch(file.handle.Native(), file.position, length);
 }
 
 // The next piece of `file` in place, up to the slot's length, when it lies

@@ -63,8 +63,8 @@ public:
     bool Running() const;
 
     // The jobs started from now on use at most `most` workers (a reader and
-    // a hasher each); 0, the default, as many as the processor and the list
-    // can use.
+    // a hasher each); 0, the default, as many as the processors the process may
+    // run on and the list can use.
     void LimitWorkers(std::size_t most) { workerLimit = most; }
 
 private:

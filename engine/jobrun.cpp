@@ -7,6 +7,7 @@
 #include "splitdigest.h"
 
 #include "platform/fileaccess.h"
+#include "platform/processors.h"
 
 #include <algorithm>
 #include <system_error>
@@ -37,9 +38,12 @@ std::size_t BatchSize(std::size_t workers)
 // running half-empty groups does the work of a full one, but below that a
 // second reader pays (MD5, 16 files of 128 MiB: 7.3 times md5sum's pace with
 // two workers, 6.1 with one).
+// Never more than the processors the process may run on: past them workers
+// only take turns, and the window's thread waits behind each of them (a job
+// of many small files held to two processors paused the window for 50 ms).
 std::size_t MostWorkers(const EngineJob& job)
 {
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t cores = UsableProcessors();
     return job.workerLimit ? std::min(job.workerLimit, cores) : cores;
 }
 

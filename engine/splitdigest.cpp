@@ -40,7 +40,7 @@ struct Parts {
     // system's way and hashes. On a rotational disk only parts the system
     // holds in memory are taken from it: the threads' page faults would
     // move the heads between them.
-    MappedFile mapped;
+    std::shared_ptr<const MappedFile> mapped;
     // Whether every part may be taken from the mapping without asking:
     // not on a rotational disk, or there with the whole file in memory at
     // the start.
@@ -76,7 +76,7 @@ struct MappedPart {
 void HashMappedPart(void* context)
 {
     const MappedPart& mapped = *static_cast<const MappedPart*>(context);
-    BLAKE3SubtreeCv(mapped.parts.started, mapped.part * PartChunks, mapped.parts.mapped.Data() + mapped.at,
+    BLAKE3SubtreeCv(mapped.parts.started, mapped.part * PartChunks, mapped.parts.mapped->Bytes() + mapped.at,
         mapped.length, mapped.parts.cvs[mapped.part].data());
 }
 
@@ -90,9 +90,10 @@ void HashParts(EngineJob& job, Parts& parts)
             return;
         const std::uint64_t at = static_cast<std::uint64_t>(part) * PartBytes;
         const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(PartBytes, parts.size - at));
-        if (parts.mapped.Data() && (parts.allInMemory || parts.mapped.InMemory(at, length))) {
+        if (parts.mapped && (parts.allInMemory || parts.mapped->InMemory(at, length))) {
             MappedPart mapped{parts, part, at, length};
-            if (!ReadMapped(HashMappedPart, &mapped)) {
+            const void* where = nullptr;
+            if (!ReadMapped(HashMappedPart, &mapped, where)) {
                 parts.failed = true;
                 return;
             }
@@ -166,8 +167,10 @@ bool DigestInParts(EngineJob& job, const std::string& name, bool rotational, std
     parts.count = static_cast<std::size_t>((parts.size + PartBytes - 1) / PartBytes);
     BLAKE3Start(parts.started);
     parts.cvs.resize(parts.count);
-    if (job.hooks.read == SystemFileRead && job.hooks.hash && parts.mapped.Map(parts.file, parts.size))
-        parts.allInMemory = !rotational || parts.mapped.InMemory(0, static_cast<std::size_t>(parts.size));
+    if (job.hooks.read == SystemFileRead && job.hooks.hash)
+        parts.mapped = MappedFile::Map(parts.file, 0, parts.size);
+    if (parts.mapped)
+        parts.allInMemory = !rotational || parts.mapped->InMemory(0, parts.mapped->Length());
     std::vector<std::thread> threads;
     // A thread for every PartsPerThread parts at most: a thread that starts
     // costs about what hashing a part does.

@@ -4,67 +4,124 @@
 #include <csetjmp>
 #include <csignal>
 #include <limits>
-#include <mutex>
+#include <pthread.h>
 #include <sys/mman.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 namespace {
 
-// Where a bus error of this thread's mapped read jumps to; null outside one.
-thread_local sigjmp_buf* readingMapped = nullptr;
-struct sigaction before {};
+// The thread's way back out of a ReadMapped whose read touched a page that
+// could not be read, and the address it touched; null outside one. Plain
+// values: the signal handler reads them.
+thread_local sigjmp_buf* wayBack = nullptr;
+thread_local const void* touched = nullptr;
 
-// A bus error of a mapped read ends that read; any other goes to the handler
-// there was before, or kills the process as it would have without this one.
+struct sigaction earlier {};
+
+// A bus error inside ReadMapped jumps back to it; any other goes where it
+// went before this handler came, or ends the process as it would have
+// without it.
 void OnBusError(int signal, siginfo_t* info, void* context)
 {
-    if (readingMapped)
-        siglongjmp(*readingMapped, 1);
-    if (before.sa_flags & SA_SIGINFO) {
-        before.sa_sigaction(signal, info, context);
+    if (sigjmp_buf* back = wayBack) {
+        touched = info->si_addr;
+        wayBack = nullptr;
+        // The jump skips the return that would give the read back its signal
+        // mask (this signal, and under ThreadSanitizer every one, is blocked
+        // in here), so it is given back first: only when a page fails, where
+        // saving it at every ReadMapped would cost a call each time.
+        pthread_sigmask(SIG_SETMASK, &static_cast<const ucontext_t*>(context)->uc_sigmask, nullptr);
+        siglongjmp(*back, 1);
+    }
+    if (earlier.sa_flags & SA_SIGINFO) {
+        if (earlier.sa_sigaction) {
+            earlier.sa_sigaction(signal, info, context);
+            return;
+        }
+    } else if (earlier.sa_handler != SIG_DFL && earlier.sa_handler != SIG_IGN) {
+        earlier.sa_handler(signal);
         return;
     }
-    if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
-        before.sa_handler(signal);
-        return;
-    }
-    // Back to the default: the faulting access runs again and takes it, and
-    // one sent by another process comes again once this handler returns.
-    std::signal(SIGBUS, SIG_DFL);
+    // Back to what was there: the faulting access runs again and takes it,
+    // and one sent by another process is sent again here, or it would be
+    // lost.
+    ::sigaction(SIGBUS, &earlier, nullptr);
     if (info->si_code <= 0)
         std::raise(SIGBUS);
 }
 
+bool CatchBusErrors()
+{
+    static const bool caught = [] {
+        struct sigaction action {};
+        action.sa_sigaction = OnBusError;
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        sigemptyset(&action.sa_mask);
+        return ::sigaction(SIGBUS, &action, &earlier) == 0;
+    }();
+    return caught;
+}
+
+// The pages mapped, or null; the handler is in place before any page is
+// there to fail.
+void* MapPages(NativeFile file, std::int64_t offset, std::uint64_t length)
+{
+    if (length == 0 || length > std::numeric_limits<std::size_t>::max() || offset < 0 ||
+        offset % static_cast<std::int64_t>(MappedFileUnit) != 0 || !CatchBusErrors())
+        return nullptr;
+    void* start =
+        ::mmap(nullptr, static_cast<std::size_t>(length), PROT_READ, MAP_SHARED, file, static_cast<off_t>(offset));
+    return start == MAP_FAILED ? nullptr : start;
+}
+
 } // namespace
+
+std::shared_ptr<const MappedFile> MappedFile::Map(NativeFile file, std::int64_t offset, std::uint64_t length)
+{
+    void* start = MapPages(file, offset, length);
+    if (!start)
+        return nullptr;
+    return std::shared_ptr<const MappedFile>(
+        new MappedFile(static_cast<const std::uint8_t*>(start), offset, static_cast<std::size_t>(length)));
+}
+
+std::shared_ptr<const MappedFile> MappedFile::Fetch(NativeFile file, std::int64_t offset, std::uint64_t length)
+{
+    void* start = MapPages(file, offset, length);
+    if (!start)
+        return nullptr;
+#ifdef MADV_POPULATE_READ
+    // The pages' entries now, in one call: else the reader would stop at a
+    // fault every few pages, and wait there for the disk. It fails on a file
+    // that has shrunk already.
+    const bool usable = ::madvise(start, static_cast<std::size_t>(length), MADV_POPULATE_READ) == 0;
+#else
+    const bool usable = false;
+#endif
+    if (!usable) {
+        ::munmap(start, static_cast<std::size_t>(length));
+        return nullptr;
+    }
+    return std::shared_ptr<const MappedFile>(
+        new MappedFile(static_cast<const std::uint8_t*>(start), offset, static_cast<std::size_t>(length)));
+}
 
 MappedFile::~MappedFile()
 {
-    if (data_)
-        ::munmap(const_cast<std::uint8_t*>(data_), size_);
+    ::munmap(const_cast<std::uint8_t*>(bytes_), length_);
 }
 
-bool MappedFile::Map(NativeFile file, std::uint64_t size)
-{
-    if (size == 0 || size > std::numeric_limits<std::size_t>::max())
-        return false;
-    void* view = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_SHARED, file, 0);
-    if (view == MAP_FAILED)
-        return false;
-    data_ = static_cast<const std::uint8_t*>(view);
-    size_ = static_cast<std::size_t>(size);
-    return true;
-}
-
-bool MappedFile::InMemory(std::uint64_t offset, std::size_t length) const
+bool MappedFile::InMemory(std::uint64_t at, std::size_t length) const
 {
     static const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
     // The pages are asked about a window at a time, with no allocation.
     constexpr std::size_t Window = 256;
     unsigned char resident[Window];
-    const std::uint64_t end = offset + length;
-    for (std::uint64_t at = offset / page * page; at < end; at += Window * page) {
-        const auto span = static_cast<std::size_t>(std::min<std::uint64_t>(end - at, Window * page));
-        if (::mincore(const_cast<std::uint8_t*>(data_ + at), span, resident) != 0)
+    const std::uint64_t end = at + length;
+    for (std::uint64_t from = at / page * page; from < end; from += Window * page) {
+        const auto span = static_cast<std::size_t>(std::min<std::uint64_t>(end - from, Window * page));
+        if (::mincore(const_cast<std::uint8_t*>(bytes_ + from), span, resident) != 0)
             return false;
         const std::size_t pages = static_cast<std::size_t>((span + page - 1) / page);
         if (!std::all_of(resident, resident + pages, [](unsigned char p) { return (p & 1) != 0; }))
@@ -73,23 +130,15 @@ bool MappedFile::InMemory(std::uint64_t offset, std::size_t length) const
     return true;
 }
 
-bool ReadMapped(void (*read)(void* context), void* context)
+bool ReadMapped(void (*read)(void* context), void* context, const void*& where)
 {
-    static std::once_flag installed;
-    std::call_once(installed, [] {
-        struct sigaction ours {};
-        ours.sa_sigaction = OnBusError;
-        ours.sa_flags = SA_SIGINFO;
-        sigemptyset(&ours.sa_mask);
-        ::sigaction(SIGBUS, &ours, &before);
-    });
-    sigjmp_buf jump;
-    if (sigsetjmp(jump, 1) != 0) {
-        readingMapped = nullptr;
+    sigjmp_buf back;
+    if (sigsetjmp(back, 0) != 0) {
+        where = touched;
         return false;
     }
-    readingMapped = &jump;
+    wayBack = &back;
     read(context);
-    readingMapped = nullptr;
+    wayBack = nullptr;
     return true;
 }

@@ -3,19 +3,24 @@
 // Nothing is mapped here (mappedfile.h says why), so a read never runs on
 // mapped bytes.
 
-MappedFile::~MappedFile() = default;
-
-bool MappedFile::Map(NativeFile, std::uint64_t)
+std::shared_ptr<const MappedFile> MappedFile::Map(NativeFile, std::int64_t, std::uint64_t)
 {
-    return false;
+    return nullptr;
 }
+
+std::shared_ptr<const MappedFile> MappedFile::Fetch(NativeFile, std::int64_t, std::uint64_t)
+{
+    return nullptr;
+}
+
+MappedFile::~MappedFile() = default;
 
 bool MappedFile::InMemory(std::uint64_t, std::size_t) const
 {
     return false;
 }
 
-bool ReadMapped(void (*read)(void* context), void* context)
+bool ReadMapped(void (*read)(void* context), void* context, const void*&)
 {
     read(context);
     return true;

@@ -10,6 +10,7 @@
 #include "hash/sha224.h"
 #include "hash/sha256.h"
 #include "md5sum.h"
+#include "platform/processors.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -461,7 +462,7 @@ std::int64_t ReadOnceHeld(NativeFile file, void* buffer, std::size_t count, std:
 // the two files get a worker each.)
 TEST_F(HashEngineTest, AReadThatHangsOnARotationalDiskHoldsNoOtherFileBack)
 {
-    if (std::thread::hardware_concurrency() < 2)
+    if (UsableProcessors() < 2)
         GTEST_SKIP() << "one worker reads both files";
     const std::string small = Pattern(1000, 6);
     const std::vector<std::string> files = {Write("big", Pattern(3 * MiB, 5)), Write("small", small)};
