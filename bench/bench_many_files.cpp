@@ -2,7 +2,7 @@
 // the command-line peers on the same files in the same run: md5sum (or
 // sha256sum) with every file in one process, xargs running two of them,
 // openssl dgst, and
-// the engine's own reads without hashing. The files are made in a folder on
+// the engine's own reads without hashing, each byte copied out of the cache. The files are made in a folder on
 // the disk named on the command line (a tmpfs would hide the reading) and
 // read once first, so every side reads them from the page cache. Each round
 // runs every side once, one after the other; the ratios printed are the
@@ -16,6 +16,7 @@
 #include "processor.h"
 
 #include "engine/enginehooks.h"
+#include "platform/fileaccess.h"
 #include "engine/hashengine.h"
 #include "engine/lanechoice.h"
 #include "hash/catalogue.h"
@@ -49,12 +50,22 @@ double SecondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The system's read under another name: the engine maps a file only where
+// it reads with the system's own, and a mapping not hashed touches no byte,
+// so the read-only pass reads through this one and copies every byte.
+std::int64_t CopyingRead(NativeFile file, void* buffer, std::size_t count, std::int64_t offset)
+{
+    return SystemFileRead(file, buffer, count, offset);
+}
+
 // The engine's job over `files` with `algorithm` (MD5 unless told), from
-// Start to finished.
+// Start to finished; without hashing, the read-only pass.
 double EngineSeconds(const std::vector<std::string>& files, bool hash, HashAlgorithmId algorithm = MD5AlgorithmId)
 {
     EngineHooks hooks;
     hooks.hash = hash;
+    if (!hash)
+        hooks.read = CopyingRead;
     SetEngineHooks(hooks);
     std::mutex lock;
     std::condition_variable told;
@@ -219,8 +230,6 @@ void RunFastChecksumCase(const fs::path& root)
         for (int round = 0; round < Rounds; ++round) {
             const double ours = EngineSeconds(paths, true, id);
             engine.push_back(ours);
-            // Read as the algorithm's own job reads, but not hashed: MD5's
-            // lanes take their files from mappings and would touch no byte.
             readOnlyOverEngine.push_back(EngineSeconds(paths, false, id) / ours);
         }
         const double total = static_cast<double>(Files) * Bytes;

@@ -32,7 +32,7 @@ public:
         for (const Piece& piece : batch.pieces) {
             if (job_.Stopping())
                 return;
-            TakeOnStream(piece, batch.bytes.get() + piece.offset);
+            TakeOnStream(piece, batch.BytesOf(piece));
         }
     }
 

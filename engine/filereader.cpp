@@ -110,6 +110,54 @@ std::unique_ptr<OpenFile> Open(EngineJob& job, FileSurvey& survey, std::size_t i
     return file;
 }
 
+// The stretch of `file` from its position on. On a rotational disk a
+// mapping takes the disk turn as a read does: it may fetch its pages.
+std::shared_ptr<const MappedFile> MapNext(const EngineJob& job, const OpenFile& file, std::size_t length)
+{
+    if (!file.rotational)
+        return MappedFile::Fetch(file.handle.Native(), file.position, length);
+    const auto turn = job.TakeDiskTurn();
+    return MappedFile::Fetch(file.handle.Native(), file.position, length);
+}
+
+// The next piece of `file` in place, at most `most` bytes, when it lies
+// below the size the file had at opening and maps; else false, and `file`
+// is read from here on. Where the mapped bytes reach the size at opening, a
+// read of one byte more tells whether the file ends there, as a read of
+// nothing would tell a file read into the batches: then the piece ends it;
+// one that grew goes on with reads from there in its next piece.
+bool MapPiece(const EngineJob& job, Batch& batch, OpenFile& file, Piece& piece, std::size_t most)
+{
+    const auto size = static_cast<std::int64_t>(file.before.size);
+    if (!file.mappable || file.position >= size)
+        return false;
+    if (!file.stretch || file.position >= file.stretch->Offset() + static_cast<std::int64_t>(file.stretch->Length())) {
+        const auto length = static_cast<std::size_t>(std::min<std::int64_t>(MappedStretch, size - file.position));
+        file.stretch = MapNext(job, file, length);
+        if (!file.stretch) {
+            file.mappable = false;
+            return false;
+        }
+    }
+    const std::int64_t end = file.stretch->Offset() + static_cast<std::int64_t>(file.stretch->Length());
+    piece.length = static_cast<std::size_t>(std::min<std::int64_t>(most, end - file.position));
+    piece.mapped = file.stretch->Bytes() + (file.position - file.stretch->Offset());
+    if (batch.mappings.empty() || batch.mappings.back() != file.stretch)
+        batch.mappings.push_back(file.stretch);
+    file.position += static_cast<std::int64_t>(piece.length);
+    if (file.position == end)
+        file.stretch.reset();
+    if (file.position == size) {
+        std::uint8_t probe = 0;
+        const std::int64_t delivered = ReadNext(job, file, &probe, 1);
+        if (delivered <= 0) {
+            piece.ends = true;
+            piece.outcome = delivered < 0 ? FileOutcome::Unreadable : OutcomeAtEnd(file);
+        }
+    }
+    return true;
+}
+
 // The batch of one stream being filled, handed over when full.
 class Filler {
 public:
@@ -157,6 +205,16 @@ bool ReadRest(EngineJob& job, Filler& filler, OpenFile& file)
     for (;;) {
         if (job.Stopping() || !(batch = filler.Current()))
             return false;
+        Piece mapped{file.index, 0, 0, false, false, FileOutcome::Digested};
+        if (MapPiece(job, *batch, file, mapped, MappedStretch)) {
+            filler.Mark(mapped);
+            if (mapped.ends)
+                return true;
+            // A stretch in place is a batch's worth: handed on at once, it
+            // is hashed while the next one is mapped.
+            filler.HandOver();
+            continue;
+        }
         const std::int64_t delivered =
             ReadNext(job, file, batch->bytes.get() + batch->used, batch->capacity - batch->used);
         if (delivered < 0) {
@@ -193,43 +251,6 @@ bool ReadAsStream(EngineJob& job, FileSurvey& survey, Filler& filler)
     return true;
 }
 
-// The stretch of `file` from its position on. On a rotational disk a
-// mapping takes the disk turn as a read does: it may fetch its pages.
-std::shared_ptr<const MappedFile> MapNext(const EngineJob& job, const OpenFile& file, std::size_t length)
-{
-    if (!file.rotational)
-        return MappedFile::Fetch(file.handle.Native(), file.position, length);
-    const auto turn = job.TakeDiskTurn();
-    return MappedFile::Fetch(file.handle.Native(), file.position, length);
-}
-
-// The next piece of `file` in place, up to the slot's length, when it lies
-// below the size the file had at opening and maps; else false, and `file`
-// is read from here on.
-bool MapIntoLane(const EngineJob& job, Batch& batch, OpenFile& file, Piece& piece)
-{
-    const auto size = static_cast<std::int64_t>(file.before.size);
-    if (!file.mappable || file.position >= size)
-        return false;
-    if (!file.stretch || file.position >= file.stretch->Offset() + static_cast<std::int64_t>(file.stretch->Length())) {
-        const auto length = static_cast<std::size_t>(std::min<std::int64_t>(MappedStretch, size - file.position));
-        file.stretch = MapNext(job, file, length);
-        if (!file.stretch) {
-            file.mappable = false;
-            return false;
-        }
-    }
-    const std::int64_t end = file.stretch->Offset() + static_cast<std::int64_t>(file.stretch->Length());
-    piece.length = static_cast<std::size_t>(std::min<std::int64_t>(batch.laneBytes, end - file.position));
-    piece.mapped = file.stretch->Bytes() + (file.position - file.stretch->Offset());
-    if (batch.mappings.empty() || batch.mappings.back() != file.stretch)
-        batch.mappings.push_back(file.stretch);
-    file.position += static_cast<std::int64_t>(piece.length);
-    if (file.position == end)
-        file.stretch.reset();
-    return true;
-}
-
 // Fills lane `lane`'s slot of `batch` with the next bytes of `file`, reading
 // until the slot is full or a read finds the end; marks the piece. Whether the
 // file goes on.
@@ -238,19 +259,7 @@ bool ReadIntoLane(const EngineJob& job, Batch& batch, std::size_t lane, OpenFile
     const std::size_t offset = lane * batch.laneBytes;
     Piece piece{file.index, offset, 0, !file.started, false, FileOutcome::Digested, lane};
     file.started = true;
-    if (MapIntoLane(job, batch, file, piece)) {
-        // Where the mapped bytes reach the size at opening, a read of one
-        // byte more tells whether the file ends there, as a read of nothing
-        // would tell a file read into the slots; one that grew goes on with
-        // reads from there in its next piece.
-        if (file.position == static_cast<std::int64_t>(file.before.size)) {
-            std::uint8_t probe = 0;
-            const std::int64_t delivered = ReadNext(job, file, &probe, 1);
-            if (delivered <= 0) {
-                piece.ends = true;
-                piece.outcome = delivered < 0 ? FileOutcome::Unreadable : OutcomeAtEnd(file);
-            }
-        }
+    if (MapPiece(job, batch, file, piece, batch.laneBytes)) {
         batch.pieces.push_back(piece);
         return !piece.ends;
     }

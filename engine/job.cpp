@@ -56,9 +56,9 @@ std::optional<EngineJob::Facts> EngineJob::LookUp(std::size_t index, FileSurvey&
     return facts_[index];
 }
 
-std::unique_lock<std::timed_mutex> EngineJob::TakeDiskTurn() const
+DiskTurn::Held EngineJob::TakeDiskTurn() const
 {
-    return std::unique_lock(diskTurn, std::chrono::seconds(1));
+    return diskTurn.Take(std::chrono::seconds(1));
 }
 
 std::optional<std::size_t> EngineJob::TakeFile()

@@ -9,6 +9,7 @@
 // sets it under that lock, so once Stop has returned `ready` is not running
 // and will not start.
 
+#include "diskturn.h"
 #include "enginehooks.h"
 #include "filelist.h"
 #include "platform/fileaccess.h"
@@ -90,12 +91,9 @@ struct EngineJob {
     // takes the file. File `index`'s facts, looked up here with `survey`
     // unless another thread did; with `waitForOthers` false nothing then.
     std::optional<Facts> LookUp(std::size_t index, FileSurvey& survey, bool waitForOthers);
-    // The disk turn, waited for at most a second: far beyond one read of a
-    // batch from a spinning disk, so only a turn whose read hangs lasts that
-    // long, and then the reader goes to the disk without it. A read that
-    // hangs holds its own thread only, not every file of the job behind it.
-    std::unique_lock<std::timed_mutex> TakeDiskTurn() const;
-    mutable std::timed_mutex diskTurn;
+    // The disk turn (diskturn.h), waited for at most a second.
+    DiskTurn::Held TakeDiskTurn() const;
+    mutable DiskTurn diskTurn;
 
     // The job's first thread, which the owner's thread joins once it has
     // ended or detaches, left to end on its own.

@@ -196,7 +196,9 @@ TEST_F(HashEngineTest, FilesThatCannotBeDigestedAreToldApartAmongOthers)
 // Every algorithm of the registry against its own unit over the same bytes.
 TEST_F(HashEngineTest, EveryAlgorithmAgreesWithItsHashUnit)
 {
-    const std::vector<std::size_t> sizes = {0, 111, 128, 3 * MiB + 5};
+    // The large ones are read in place, in stretches of 4 MiB: one stretch,
+    // exactly one, and three with a byte in the last.
+    const std::vector<std::size_t> sizes = {0, 111, 128, 3 * MiB + 5, 4 * MiB, 8 * MiB + 1};
     std::vector<std::string> contents, files;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         contents.push_back(Pattern(sizes[i], i + 40));
@@ -474,15 +476,16 @@ TEST_F(HashEngineTest, AReadThatHangsOnARotationalDiskHoldsNoOtherFileBack)
     JobRecord record;
     HashEngine engine;
     engine.Start(FileListOf(files), SHA1AlgorithmId, record.Ready(engine));
-    // Whatever fails, the held read is let go before the test ends.
+    // Whatever fails, the held read is let go before the test ends, and the
+    // job then ends on its own, so none of its threads outlives the test.
     const bool held = WaitUntilHeld();
     const bool reported = held && record.WaitFor([](const JobRecord& r) { return !r.results.empty(); });
-    engine.Stop();
-    record.stopReturned = true;
+    const auto results = record.ByIndex();
     ReleaseAndSettle();
+    const bool finished = record.WaitForFinish();
     ASSERT_TRUE(held);
     ASSERT_TRUE(reported);
-    const auto results = record.ByIndex();
+    ASSERT_TRUE(finished);
     ASSERT_EQ(results.size(), 1u);
     const HashDescriptor& sha1 = *HashRegistry[SHA1AlgorithmId];
     DigestContext context;
