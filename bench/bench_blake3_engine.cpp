@@ -11,51 +11,21 @@
 #include "command_seconds.h"
 #include "compare.h"
 
+#include "engine_job.h"
+
 #include "engine/hashengine.h"
 #include "hash/blake3.h"
 #include "hash/hashunits.h"
 
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// The engine's BLAKE3 job over `files`, from Start to finished, its results
-// taken as the window takes them.
-double EngineSeconds(const std::vector<std::string>& files)
-{
-    std::mutex lock;
-    std::condition_variable told;
-    int readies = 0;
-    const auto start = Clock::now();
-    HashEngine engine;
-    engine.Start(FileListOf(files), BLAKE3AlgorithmId, [&] {
-        const std::lock_guard guard(lock);
-        ++readies;
-        told.notify_all();
-    });
-    for (bool finished = false; !finished;) {
-        std::unique_lock guard(lock);
-        told.wait(guard, [&] { return readies > 0; });
-        readies = 0;
-        guard.unlock();
-        for (bool more = true; more;) {
-            const DigestBatch batch = engine.Take(256);
-            finished = finished || batch.finished;
-            more = batch.more;
-        }
-    }
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 struct Case {
     const char* name;
@@ -80,12 +50,12 @@ void RunCase(const Case& c, const fs::path& root)
     }
     std::vector<std::string> b3sum = {"b3sum"};
     b3sum.insert(b3sum.end(), names.begin(), names.end());
-    EngineSeconds(paths);
+    EngineJobSeconds(paths, BLAKE3AlgorithmId);
     CommandSeconds(b3sum, folder.string());
 
     std::vector<double> engine, peer, ratios;
     for (int round = 0; round < c.rounds; ++round) {
-        const double ours = EngineSeconds(paths);
+        const double ours = EngineJobSeconds(paths, BLAKE3AlgorithmId);
         const double theirs = CommandSeconds(b3sum, folder.string());
         engine.push_back(ours);
         peer.push_back(theirs);

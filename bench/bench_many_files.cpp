@@ -13,6 +13,7 @@
 
 #include "command_seconds.h"
 #include "compare.h"
+#include "engine_job.h"
 #include "processor.h"
 
 #include "engine/enginehooks.h"
@@ -22,14 +23,11 @@
 #include "hash/catalogue.h"
 #include "hash/hashunits.h"
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -42,13 +40,6 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // The system's read under another name: the engine maps a file only where
 // it reads with the system's own, and a mapping not hashed touches no byte,
@@ -67,29 +58,7 @@ double EngineSeconds(const std::vector<std::string>& files, bool hash, HashAlgor
     if (!hash)
         hooks.read = CopyingRead;
     SetEngineHooks(hooks);
-    std::mutex lock;
-    std::condition_variable told;
-    int readies = 0;
-    const auto start = Clock::now();
-    HashEngine engine;
-    engine.Start(FileListOf(files), algorithm, [&] {
-        const std::lock_guard guard(lock);
-        ++readies;
-        told.notify_all();
-    });
-    // The results are taken as the window takes them, until the end.
-    for (bool finished = false; !finished;) {
-        std::unique_lock guard(lock);
-        told.wait(guard, [&] { return readies > 0; });
-        readies = 0;
-        guard.unlock();
-        for (bool more = true; more;) {
-            const DigestBatch batch = engine.Take(256);
-            finished = finished || batch.finished;
-            more = batch.more;
-        }
-    }
-    const double seconds = SecondsSince(start);
+    const double seconds = EngineJobSeconds(files, algorithm);
     SetEngineHooks(EngineHooks{});
     return seconds;
 }

@@ -5,17 +5,7 @@
 
 #if X86_AVX512_LANE_FUNCTION
 
-// GCC 12 warns that the unused source of the AVX-512 intrinsics that have no
-// mask is used uninitialised: they pass _mm512_undefined_epi32() with an
-// all-ones mask, which never reads it.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <immintrin.h>
-#pragma GCC diagnostic pop
-#else
-#include <immintrin.h>
-#endif
+#include "avx512intrinsics.h"
 
 #define VECTOR_TARGET __attribute__((target("avx512f")))
 #include "blake3lanekernel.h"

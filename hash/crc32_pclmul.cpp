@@ -8,9 +8,9 @@
 
 #if X86_BLOCK_FUNCTIONS
 
-#include <immintrin.h>
+#include "crc32_fold128.h"
 
-#define PCLMUL_TARGET __attribute__((target("pclmul,sse4.1")))
+#define PCLMUL_TARGET CRC32_FOLD128_TARGET
 
 namespace {
 
@@ -21,16 +21,6 @@ constexpr std::size_t Shortest = 2 * Step;
 
 constexpr CRC32FoldPair ByStep = FoldBy(Step * 8);
 constexpr CRC32FoldPair ByOne = FoldBy(128);
-
-PCLMUL_TARGET inline __m128i Multipliers(CRC32FoldPair pair)
-{
-    return _mm_set_epi64x(static_cast<long long>(pair.high), static_cast<long long>(pair.low));
-}
-
-PCLMUL_TARGET inline __m128i Fold(__m128i x, __m128i multipliers)
-{
-    return _mm_xor_si128(_mm_clmulepi64_si128(x, multipliers, 0x00), _mm_clmulepi64_si128(x, multipliers, 0x11));
-}
 
 PCLMUL_TARGET inline __m128i Load(const std::uint8_t* p)
 {
@@ -52,21 +42,16 @@ PCLMUL_TARGET std::uint32_t CRC32Pclmul(std::uint32_t reg, const std::uint8_t* d
     data += Step;
     length -= Step;
 
-    const __m128i byStep = Multipliers(ByStep);
+    const __m128i byStep = CRC32Multipliers(ByStep);
     for (; length >= Step; length -= Step, data += Step)
         for (std::size_t i = 0; i < Lanes; ++i)
-            lane[i] = _mm_xor_si128(Fold(lane[i], byStep), Load(data + 16 * i));
+            lane[i] = _mm_xor_si128(CRC32Fold(lane[i], byStep), Load(data + 16 * i));
 
-    const __m128i byOne = Multipliers(ByOne);
+    const __m128i byOne = CRC32Multipliers(ByOne);
     __m128i x = lane[0];
     for (std::size_t i = 1; i < Lanes; ++i)
-        x = _mm_xor_si128(Fold(x, byOne), lane[i]);
-    for (; length >= 16; length -= 16, data += 16)
-        x = _mm_xor_si128(Fold(x, byOne), Load(data));
-
-    alignas(16) std::uint8_t last[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(last), x);
-    return CRC32Portable(CRC32OfSixteen(0, last), data, length);
+        x = _mm_xor_si128(CRC32Fold(x, byOne), lane[i]);
+    return CRC32FinishFold(x, data, length);
 }
 
 #endif

@@ -1,25 +1,15 @@
 // CRC-32 folded with VPCLMULQDQ on 512-bit registers: four registers of four
 // 16-byte lanes each move 256 bytes on per step. The lanes are then folded
 // into one register, its four lanes into one, and that one goes through the
-// table as the PCLMULQDQ function's does (crc32_pclmul.cpp).
+// table as every folding function's does (crc32_fold128.h).
 
 #include "crc32_tables.h"
 #include "x86blocks.h"
 
 #if X86_AVX512_LANE_FUNCTION
 
-// GCC 12 warns that the unused source of the AVX-512 intrinsics that have no
-// mask is used uninitialised: they pass _mm512_undefined_epi32() with an
-// all-ones mask, which never reads it.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#include <immintrin.h>
-#pragma GCC diagnostic pop
-#else
-#include <immintrin.h>
-#endif
+#include "avx512intrinsics.h"
+#include "crc32_fold128.h"
 
 #define VPCLMUL_TARGET __attribute__((target("avx512f,avx512bw,vpclmulqdq,pclmul")))
 
@@ -33,11 +23,6 @@ constexpr CRC32FoldPair ByStep = FoldBy(Step * 8);
 constexpr CRC32FoldPair ByRegister = FoldBy(512);
 constexpr CRC32FoldPair ByLane = FoldBy(128);
 
-VPCLMUL_TARGET inline __m128i Multipliers(CRC32FoldPair pair)
-{
-    return _mm_set_epi64x(static_cast<long long>(pair.high), static_cast<long long>(pair.low));
-}
-
 VPCLMUL_TARGET inline __m512i Multipliers512(CRC32FoldPair pair)
 {
     const auto low = static_cast<long long>(pair.low), high = static_cast<long long>(pair.high);
@@ -48,11 +33,6 @@ VPCLMUL_TARGET inline __m512i Fold(__m512i x, __m512i multipliers)
 {
     return _mm512_xor_si512(_mm512_clmulepi64_epi128(x, multipliers, 0x00),
                             _mm512_clmulepi64_epi128(x, multipliers, 0x11));
-}
-
-VPCLMUL_TARGET inline __m128i Fold(__m128i x, __m128i multipliers)
-{
-    return _mm_xor_si128(_mm_clmulepi64_si128(x, multipliers, 0x00), _mm_clmulepi64_si128(x, multipliers, 0x11));
 }
 
 VPCLMUL_TARGET inline __m512i Load(const std::uint8_t* p)
@@ -86,18 +66,13 @@ VPCLMUL_TARGET std::uint32_t CRC32Vpclmul(std::uint32_t reg, const std::uint8_t*
     for (; length >= 64; length -= 64, data += 64)
         x = _mm512_xor_si512(Fold(x, byRegister), Load(data));
 
-    const __m128i byLane = Multipliers(ByLane);
+    const __m128i byLane = CRC32Multipliers(ByLane);
     alignas(64) std::uint8_t four[64];
     _mm512_store_si512(four, x);
     __m128i y = _mm_load_si128(reinterpret_cast<const __m128i*>(four));
     for (std::size_t i = 1; i < 4; ++i)
-        y = _mm_xor_si128(Fold(y, byLane), _mm_load_si128(reinterpret_cast<const __m128i*>(four + 16 * i)));
-    for (; length >= 16; length -= 16, data += 16)
-        y = _mm_xor_si128(Fold(y, byLane), _mm_loadu_si128(reinterpret_cast<const __m128i*>(data)));
-
-    alignas(16) std::uint8_t last[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(last), y);
-    return CRC32Portable(CRC32OfSixteen(0, last), data, length);
+        y = _mm_xor_si128(CRC32Fold(y, byLane), _mm_load_si128(reinterpret_cast<const __m128i*>(four + 16 * i)));
+    return CRC32FinishFold(y, data, length);
 }
 
 #endif

@@ -3,14 +3,14 @@
 // registers of two 16-byte lanes each move 256 bytes on per step, sixteen
 // independent chains, enough to hide the multiplier's latency. The registers
 // are then folded into one, its two lanes into one, and that one goes through
-// the table as the PCLMULQDQ function's does (crc32_pclmul.cpp).
+// the table as every folding function's does (crc32_fold128.h).
 
 #include "crc32_tables.h"
 #include "x86blocks.h"
 
 #if X86_AVX2_BLOCK_FUNCTION
 
-#include <immintrin.h>
+#include "crc32_fold128.h"
 
 #define VPCLMUL256_TARGET __attribute__((target("avx2,vpclmulqdq,pclmul")))
 
@@ -24,11 +24,6 @@ constexpr CRC32FoldPair ByStep = FoldBy(Step * 8);
 constexpr CRC32FoldPair ByRegister = FoldBy(256);
 constexpr CRC32FoldPair ByLane = FoldBy(128);
 
-VPCLMUL256_TARGET inline __m128i Multipliers(CRC32FoldPair pair)
-{
-    return _mm_set_epi64x(static_cast<long long>(pair.high), static_cast<long long>(pair.low));
-}
-
 VPCLMUL256_TARGET inline __m256i Multipliers256(CRC32FoldPair pair)
 {
     const auto low = static_cast<long long>(pair.low), high = static_cast<long long>(pair.high);
@@ -39,11 +34,6 @@ VPCLMUL256_TARGET inline __m256i Fold(__m256i x, __m256i multipliers)
 {
     return _mm256_xor_si256(_mm256_clmulepi64_epi128(x, multipliers, 0x00),
                             _mm256_clmulepi64_epi128(x, multipliers, 0x11));
-}
-
-VPCLMUL256_TARGET inline __m128i Fold(__m128i x, __m128i multipliers)
-{
-    return _mm_xor_si128(_mm_clmulepi64_si128(x, multipliers, 0x00), _mm_clmulepi64_si128(x, multipliers, 0x11));
 }
 
 VPCLMUL256_TARGET inline __m256i Load(const std::uint8_t* p)
@@ -78,14 +68,9 @@ VPCLMUL256_TARGET std::uint32_t CRC32VpclmulAvx2(std::uint32_t reg, const std::u
     for (; length >= 32; length -= 32, data += 32)
         x = _mm256_xor_si256(Fold(x, byRegister), Load(data));
 
-    const __m128i byLane = Multipliers(ByLane);
-    __m128i y = _mm_xor_si128(Fold(_mm256_castsi256_si128(x), byLane), _mm256_extracti128_si256(x, 1));
-    for (; length >= 16; length -= 16, data += 16)
-        y = _mm_xor_si128(Fold(y, byLane), _mm_loadu_si128(reinterpret_cast<const __m128i*>(data)));
-
-    alignas(16) std::uint8_t last[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(last), y);
-    return CRC32Portable(CRC32OfSixteen(0, last), data, length);
+    const __m128i byLane = CRC32Multipliers(ByLane);
+    const __m128i y = _mm_xor_si128(CRC32Fold(_mm256_castsi256_si128(x), byLane), _mm256_extracti128_si256(x, 1));
+    return CRC32FinishFold(y, data, length);
 }
 
 #endif

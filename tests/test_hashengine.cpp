@@ -4,14 +4,13 @@
 // that change while they are read. Cases whose subject only one system has
 // are in test_hashengine_posix.cpp and test_hashengine_windows.cpp.
 
+#include "engine_folder_test.h"
 #include "engine_run.h"
-#include "hash/hashunits.h"
 #include "hash/qorhash.h"
 #include "hash/sha224.h"
 #include "hash/sha256.h"
 #include "md5sum.h"
 #include "platform/processors.h"
-#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,23 +34,7 @@ std::string Pattern(std::size_t size, std::size_t seed)
     return bytes;
 }
 
-class HashEngineTest : public TempFolderTest {
-protected:
-    void SetUp() override
-    {
-        TempFolderTest::SetUp();
-        StartHashUnits();
-    }
-
-    std::string Write(const std::string& name, const std::string& content)
-    {
-        const fs::path path = dir_ / PathOfUtf8(name);
-        std::ofstream(path, std::ios::binary) << content;
-        return Utf8(path);
-    }
-
-    EngineHooksGuard hooks_;
-};
+using HashEngineTest = EngineFolderTest;
 
 constexpr std::size_t MiB = 1024 * 1024;
 

@@ -5,10 +5,9 @@
 // rotational disk; a file that changes while it is read is read again as
 // one stream and reported changed, one that cannot be read unreadable.
 
+#include "engine_folder_test.h"
 #include "engine_run.h"
 #include "hash/blake3.h"
-#include "hash/hashunits.h"
-#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -46,21 +45,8 @@ DigestBuffer Blake3Of(const std::string& content)
     return digest;
 }
 
-class SplitDigestTest : public TempFolderTest {
+class SplitDigestTest : public EngineFolderTest {
 protected:
-    void SetUp() override
-    {
-        TempFolderTest::SetUp();
-        StartHashUnits();
-    }
-
-    std::string Write(const std::string& name, const std::string& content)
-    {
-        const fs::path path = dir_ / PathOfUtf8(name);
-        std::ofstream(path, std::ios::binary) << content;
-        return Utf8(path);
-    }
-
     // The one result of a BLAKE3 job over `file` on at most `workers` workers
     // (0: as many as the processor has).
     static FileResult RunOne(const std::string& file, std::size_t workers)
@@ -74,8 +60,6 @@ protected:
         EXPECT_EQ(results.size(), 1u);
         return results.empty() ? FileResult{} : results.begin()->second;
     }
-
-    EngineHooksGuard hooks_;
 };
 
 std::int64_t SmallPiecesRead(NativeFile file, void* buffer, std::size_t count, std::int64_t offset)
