@@ -34,26 +34,33 @@ namespace {
 
 constexpr std::uint8_t NotLookedUp = 0, LookingUp = 1, LookedUp = 2;
 
+EngineJob::Facts FactsOf(const FileFacts& found, bool everyDiskRotational)
+{
+    return {found.found, found.plain, (found.found && found.rotational) || everyDiskRotational};
+}
+
 } // namespace
 
-std::optional<EngineJob::Facts> EngineJob::LookUp(std::size_t index, FileSurvey& survey, bool waitForOthers)
+std::optional<EngineJob::Facts> EngineJob::LookUp(std::size_t index, FileSurvey& survey, bool needed)
 {
     std::atomic<std::uint8_t>& state = lookups_[index];
     std::uint8_t expected = NotLookedUp;
     if (state.compare_exchange_strong(expected, LookingUp)) {
         const FileFacts found = survey.LookUp(std::string(files->Name(index)));
-        facts_[index] = {found.found, found.plain, (found.found && found.rotational) || hooks.everyDiskRotational};
+        facts_[index] = FactsOf(found, hooks.everyDiskRotational);
         bytesTotal.fetch_add(found.size);
         state.store(LookedUp, std::memory_order_release);
-        state.notify_all();
         return facts_[index];
     }
-    if (!waitForOthers)
+    if (!needed)
         return std::nullopt;
-    // The other thread is in the middle of its call to the system.
-    while ((expected = state.load(std::memory_order_acquire)) != LookedUp)
-        state.wait(expected, std::memory_order_acquire);
-    return facts_[index];
+    if (state.load(std::memory_order_acquire) == LookedUp)
+        return facts_[index];
+    // The other thread is in the middle of its call to the system: rather
+    // than wait for it, this one asks the system too, which is as quick and
+    // needs no signal between the two; only the first one's facts count in
+    // the total.
+    return FactsOf(survey.LookUp(std::string(files->Name(index))), hooks.everyDiskRotational);
 }
 
 DiskTurn::Held EngineJob::TakeDiskTurn() const

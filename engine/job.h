@@ -89,8 +89,10 @@ struct EngineJob {
     // job's first thread, going down the list for the total size the progress
     // reports (bytesTotal grows by each size looked up), or the reader that
     // takes the file. File `index`'s facts, looked up here with `survey`
-    // unless another thread did; with `waitForOthers` false nothing then.
-    std::optional<Facts> LookUp(std::size_t index, FileSurvey& survey, bool waitForOthers);
+    // unless another thread did or does; then, with `needed`, its facts or
+    // (while it is still asking) the system's answer to this one, without
+    // waiting for the other, else nothing.
+    std::optional<Facts> LookUp(std::size_t index, FileSurvey& survey, bool needed);
     // The disk turn (diskturn.h), waited for at most a second.
     DiskTurn::Held TakeDiskTurn() const;
     mutable DiskTurn diskTurn;
