@@ -52,21 +52,10 @@ struct OpenFile {
     std::shared_ptr<const MappedFile> stretch; // the mapping the next piece lies in
 };
 
-// The next piece of `file` at its position. On a rotational disk a piece
-// the system holds in memory is taken at once; one that must come from the
-// disk waits for the job's disk turn, so the heads serve one file at a time.
+// The next piece of `file` at its position.
 std::int64_t ReadNext(const EngineJob& job, const OpenFile& file, void* buffer, std::size_t count)
 {
-    const NativeFile native = file.handle.Native();
-    if (!file.rotational)
-        return ReadPiece(native, job.hooks.read, buffer, count, file.position);
-    if (job.hooks.read == SystemFileRead) {
-        const std::int64_t cached = SystemFileReadIfCached(native, buffer, count, file.position);
-        if (cached >= 0)
-            return cached;
-    }
-    const auto turn = job.TakeDiskTurn();
-    return ReadPiece(native, job.hooks.read, buffer, count, file.position);
+    return job.ReadAt(file.handle.Native(), file.rotational, buffer, count, file.position);
 }
 
 // How a file read to its end came out: changed when its size or time moved

@@ -68,6 +68,20 @@ DiskTurn::Held EngineJob::TakeDiskTurn() const
     return diskTurn.Take(std::chrono::seconds(1));
 }
 
+std::int64_t EngineJob::ReadAt(NativeFile file, bool rotational, void* buffer, std::size_t count,
+                              std::int64_t position) const
+{
+    if (!rotational)
+        return ReadPiece(file, hooks.read, buffer, count, position);
+    if (hooks.read == SystemFileRead) {
+        const std::int64_t cached = SystemFileReadIfCached(file, buffer, count, position);
+        if (cached >= 0)
+            return cached;
+    }
+    const auto turn = TakeDiskTurn();
+    return ReadPiece(file, hooks.read, buffer, count, position);
+}
+
 std::optional<std::size_t> EngineJob::TakeFile()
 {
     const std::size_t next = nextFile.fetch_add(1);

@@ -95,6 +95,12 @@ struct EngineJob {
     std::optional<Facts> LookUp(std::size_t index, FileSurvey& survey, bool needed);
     // The disk turn (diskturn.h), waited for at most a second.
     DiskTurn::Held TakeDiskTurn() const;
+    // The next piece of `file` at `position`, read with the job's read. On a
+    // rotational disk a piece the system holds in memory is taken at once;
+    // one that must come from the disk waits for the disk turn, so the heads
+    // serve one file at a time.
+    std::int64_t ReadAt(NativeFile file, bool rotational, void* buffer, std::size_t count,
+                        std::int64_t position) const;
     mutable DiskTurn diskTurn;
 
     // The job's first thread, which the owner's thread joins once it has

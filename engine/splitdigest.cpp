@@ -47,24 +47,6 @@ struct Parts {
     bool allInMemory = false;
 };
 
-// The next piece of the file at `position`, as the workers' readers read
-// it: on a rotational disk what the system holds in memory at once, and what
-// must come from the disk in the job's disk turn, one read at a time.
-std::int64_t ReadAt(const EngineJob& job, bool rotational, NativeFile file, void* buffer, std::size_t count,
-                    std::uint64_t position)
-{
-    const auto at = static_cast<std::int64_t>(position);
-    if (!rotational)
-        return ReadPiece(file, job.hooks.read, buffer, count, at);
-    if (job.hooks.read == SystemFileRead) {
-        const std::int64_t cached = SystemFileReadIfCached(file, buffer, count, at);
-        if (cached >= 0)
-            return cached;
-    }
-    const auto turn = job.TakeDiskTurn();
-    return ReadPiece(file, job.hooks.read, buffer, count, at);
-}
-
 // One part hashed where the system's cache holds it.
 struct MappedPart {
     Parts& parts;
@@ -102,7 +84,8 @@ void HashParts(EngineJob& job, Parts& parts)
         }
         for (std::size_t got = 0; got < length;) {
             const std::int64_t delivered =
-                ReadAt(job, parts.rotational, parts.file, buffer.get() + got, length - got, at + got);
+                job.ReadAt(parts.file, parts.rotational, buffer.get() + got, length - got,
+                           static_cast<std::int64_t>(at + got));
             if (delivered <= 0) {
                 parts.failed = true;
                 return;
@@ -125,7 +108,7 @@ bool DigestAsStream(EngineJob& job, bool rotational, NativeFile file, DigestBuff
     for (std::uint64_t position = 0;;) {
         if (job.Stopping())
             return false;
-        const std::int64_t delivered = ReadAt(job, rotational, file, buffer.get(), PartBytes, position);
+        const std::int64_t delivered = job.ReadAt(file, rotational, buffer.get(), PartBytes, static_cast<std::int64_t>(position));
         if (delivered < 0)
             return false;
         if (delivered == 0)
@@ -144,7 +127,7 @@ bool DigestAsStream(EngineJob& job, bool rotational, NativeFile file, DigestBuff
 bool EndsAt(const EngineJob& job, bool rotational, NativeFile file, std::uint64_t size)
 {
     std::uint8_t byte;
-    return ReadAt(job, rotational, file, &byte, 1, size) == 0;
+    return job.ReadAt(file, rotational, &byte, 1, static_cast<std::int64_t>(size)) == 0;
 }
 
 } // namespace
