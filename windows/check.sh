@@ -52,10 +52,15 @@ export WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$gcc_runtime");$(winepa
 # cases that choose a face in the font dialog are left out (it offers none),
 # and the cases that measure texts run below, on the Windows platform.
 measured=WindowTest.EveryCaptionIsShownWhole:CheckTest.EachRowSaysItsResultAndTheSummaryCountsThem:WorkTest.ProgressShowsBesideTheButtonsWhileWorkRuns
+# The big-folder case writes 100,000 files into one folder; Wine looks every
+# new name up through the whole folder (its names are case-blind), so writing
+# them alone takes most of an hour. The listing it tests is the same code on
+# every system and runs in the Linux pass.
+slow=RoutesTest.ABigFolderIsListedInPartsAndAStopMarksTheRowsListed
 for t in test_zelc002 test_md50; do
     echo "== $t under Wine"
     start=$(date +%s)
-    if run_x wine "$build/tests/$t.exe" --gtest_brief=1 --gtest_filter="-FontTest.WithoutAStoredFontTheLaidOutFontsStay:FontTest.ChosenFontIsStoredAndComesBackAfterARestart:FontTest.DialogOpensOnTheStoredFontAndOkWithoutAChangeKeepsIt:FontTest.DialogShowsTheSampleButNoEffects:$measured"; then
+    if run_x wine "$build/tests/$t.exe" --gtest_brief=1 --gtest_filter="-FontTest.WithoutAStoredFontTheLaidOutFontsStay:FontTest.ChosenFontIsStoredAndComesBackAfterARestart:FontTest.DialogOpensOnTheStoredFontAndOkWithoutAChangeKeepsIt:FontTest.DialogShowsTheSampleButNoEffects:$measured:$slow"; then
         echo "== $t passed in $(($(date +%s) - start)) s"
     else
         echo "== $t FAILED"
