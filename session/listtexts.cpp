@@ -217,8 +217,15 @@ std::vector<ChecksumEntry> ChecksumFileEntries(const ListSession& session, std::
 std::string ChecksumFileText(const ListSession& session, std::string_view checksumFileName)
 {
     std::string text;
-    for (const ChecksumEntry& entry : ChecksumFileEntries(session, checksumFileName))
+    for (ChecksumEntry& entry : ChecksumFileEntries(session, checksumFileName)) {
+        // A backslash in a Windows path separates folders and is never part
+        // of a name: the lines separate them with "/", which md5sum reads on
+        // every system and Windows opens, where a backslash would be taken
+        // for a character of the name and escaped.
+        if (NativePathRules == PathRules::Windows)
+            std::replace(entry.name.begin(), entry.name.end(), '\\', '/');
         text += WriteChecksumLine(entry);
+    }
     return text;
 }
 

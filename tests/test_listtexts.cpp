@@ -3,6 +3,7 @@
 #include "engine/checksumlines.h"
 #include "engine_run.h"
 #include "hash/hashunits.h"
+#include "platform/pathparts.h"
 #include "support/qorfunk.h"
 #include "temp_folder.h"
 
@@ -190,9 +191,13 @@ TEST(ChecksumFileText, GnuLinesNamedBelowTheFilesFolder)
     Digest(session, {Result(0, FileOutcome::Digested, 16, 0xAB), Result(1, FileOutcome::Digested, 16, 0x01),
                      Result(2, FileOutcome::Digested, 16, 0x02), Result(3, FileOutcome::Digested, 16, 0x03),
                      Result(4, FileOutcome::Digested, 16, 0x04), Result(5, FileOutcome::Missing, 0, 0)});
-    const std::string expected = Repeat("ab", 16) + "  sub/a.txt\n" + "\\" + Repeat("01", 16) + "  x\\ny\n" + "\\" +
-                                 Repeat("02", 16) + "  b\\\\s\n" + Repeat("03", 16) + "  \xE4\n" + Repeat("04", 16) +
-                                 "  /anders/c\n";
+    // A backslash is a character of a name on POSIX systems, escaped as
+    // md5sum escapes it; on Windows it separates folders, written as "/".
+    const std::string backslashLine = NativePathRules == PathRules::Windows
+                                          ? Repeat("02", 16) + "  b/s\n"
+                                          : std::string("\\").append(Repeat("02", 16)).append("  b\\\\s\n");
+    const std::string expected = Repeat("ab", 16) + "  sub/a.txt\n" + "\\" + Repeat("01", 16) + "  x\\ny\n" +
+                                 backslashLine + Repeat("03", 16) + "  \xE4\n" + Repeat("04", 16) + "  /anders/c\n";
     EXPECT_EQ(ChecksumFileText(session, "/d/MD5.md5"), expected);
 }
 
