@@ -82,11 +82,13 @@ void* MapPages(NativeFile file, std::int64_t offset, std::uint64_t length)
 // up: for 1 GiB held in large folios 0.05 ms instead of 25 ms, which a split
 // file waited for before its threads started. Its number is the same on
 // every architecture of the common table; older headers do not have it.
-#if defined(__linux__) && !defined(__NR_cachestat) && (defined(__x86_64__) || defined(__aarch64__))
-#define __NR_cachestat 451
+#if defined(__NR_cachestat)
+#define CACHESTAT_CALL __NR_cachestat
+#elif defined(__linux__) && (defined(__x86_64__) || defined(__aarch64__))
+#define CACHESTAT_CALL 451
 #endif
 
-#ifdef __NR_cachestat
+#ifdef CACHESTAT_CALL
 struct CacheStretch {
     std::uint64_t offset;
     std::uint64_t length;
@@ -105,10 +107,10 @@ struct CacheCounts {
 // cache; nothing where the system cannot count them.
 std::optional<bool> CachedWhole(NativeFile file, std::uint64_t from, std::uint64_t length, std::uint64_t pages)
 {
-#ifdef __NR_cachestat
+#ifdef CACHESTAT_CALL
     CacheStretch stretch{from, length};
     CacheCounts counts{};
-    if (::syscall(__NR_cachestat, file, &stretch, &counts, 0) == 0)
+    if (::syscall(CACHESTAT_CALL, file, &stretch, &counts, 0) == 0)
         return counts.cached >= pages;
 #else
     (void)file, (void)from, (void)length, (void)pages;
