@@ -197,11 +197,14 @@ bool ReadRest(EngineJob& job, Filler& filler, OpenFile& file)
         Piece mapped{file.index, 0, 0, false, false, FileOutcome::Digested};
         if (MapPiece(job, *batch, file, mapped, MappedStretch)) {
             filler.Mark(mapped);
+            // A stretch in place is a batch's worth, the file's last one
+            // too: handed on at once, it is hashed while the next one is
+            // mapped. Kept, a batch of mapped files took up to 512 of them
+            // before its hasher saw any (1,000 files of 1 MiB on two
+            // workers: both hashers idle for the first 70 ms).
+            filler.HandOver();
             if (mapped.ends)
                 return true;
-            // A stretch in place is a batch's worth: handed on at once, it
-            // is hashed while the next one is mapped.
-            filler.HandOver();
             continue;
         }
         const std::int64_t delivered =

@@ -5,6 +5,7 @@
 #include "hash/blake3.h"
 #include "platform/fileaccess.h"
 #include "platform/mappedfile.h"
+#include "platform/processors.h"
 
 #include <algorithm>
 #include <array>
@@ -156,10 +157,15 @@ bool DigestInParts(EngineJob& job, const std::string& name, bool rotational, std
         parts.allInMemory = !rotational || parts.mapped->InMemory(0, parts.mapped->Length());
     std::vector<std::thread> threads;
     // A thread for every PartsPerThread parts at most: a thread that starts
-    // costs about what hashing a part does.
+    // costs about what hashing a part does. Each goes to a processor of its
+    // own first (platform/processors.h).
+    const int here = CurrentProcessor();
     for (std::size_t i = 1; i < std::min(workers, parts.count / PartsPerThread); ++i) {
         try {
-            threads.emplace_back(HashParts, std::ref(job), std::ref(parts));
+            threads.emplace_back([&job, &parts, here, i] {
+                MoveOffStarter(here, i);
+                HashParts(job, parts);
+            });
         } catch (const std::system_error&) {
             break;
         }

@@ -1,7 +1,7 @@
 // BLAKE3 on AVX2: eight inputs in the lanes of 256-bit registers. The
 // rotations by 16 and 8 are byte shuffles, by 12 and 7 two shifts and an
-// or, written out with the registers chosen by hand (Rounds); each block's
-// words are loaded input by input and transposed.
+// or, written out with the registers chosen by hand (Rounds), four G at a
+// time; each block's words are loaded input by input and transposed.
 #include "x86blocks.h"
 
 #if X86_AVX2_BLOCK_FUNCTION
@@ -11,43 +11,49 @@
 #define VECTOR_TARGET __attribute__((target("avx2")))
 #include "blake3lanekernel.h"
 
-// The steps of G on the state words in registers ymm a, b, c and d, ymm t
-// free for the rotations by 12 and 7. Each message word is added before b,
-// which is the operand computed last.
+// The steps of G on state words in the registers of their numbers, the
+// message words as memory operands. Fifteen words stay in their registers;
+// word 12 waits in its place in memory, and ymm12 is the temporary of the
+// rotations by 12 and 7. Word 12 comes back as the memory operand of the
+// xor that updates it and goes again once it has been added; one
+// temporary serves every rotation, as the processor renames it for each.
 #define B3_ADD_WORD(a, x) "vpaddd " #x "*32(%[m]), %%ymm" #a ", %%ymm" #a "\n\t"
 #define B3_ADD(a, b) "vpaddd %%ymm" #b ", %%ymm" #a ", %%ymm" #a "\n\t"
 #define B3_XOR(a, b) "vpxor %%ymm" #b ", %%ymm" #a ", %%ymm" #a "\n\t"
+#define B3_XOR_HELD(a) "vpxor 12*32(%[v]), %%ymm" #a ", %%ymm12\n\t"
+#define B3_HOLD "vmovdqu %%ymm12, 12*32(%[v])\n\t"
 #define B3_SHUFFLE(d, mask) "vpshufb %[" #mask "], %%ymm" #d ", %%ymm" #d "\n\t"
-#define B3_ROTATE(b, t, n, rest)                                                                                        \
-    "vpsrld $" #n ", %%ymm" #b ", %%ymm" #t "\n\t"                                                                    \
+#define B3_ROTATE(b, n, rest)                                                                                           \
+    "vpsrld $" #n ", %%ymm" #b ", %%ymm12\n\t"                                                                        \
     "vpslld $" #rest ", %%ymm" #b ", %%ymm" #b "\n\t"                                                                 \
-    "vpor %%ymm" #t ", %%ymm" #b ", %%ymm" #b "\n\t"
+    "vpor %%ymm12, %%ymm" #b ", %%ymm" #b "\n\t"
 
-// Two G side by side, step after step: the words a to d with message words
-// x and y and the words e to h with p and q, temporaries t and u.
-#define B3_G2(a, b, c, d, x, y, t, e, f, g, h, p, q, u)                                                                 \
-    B3_ADD_WORD(a, x) B3_ADD_WORD(e, p) B3_ADD(a, b) B3_ADD(e, f)                                                        \
-    B3_XOR(d, a) B3_XOR(h, e) B3_SHUFFLE(d, ror16) B3_SHUFFLE(h, ror16)                                                  \
-    B3_ADD(c, d) B3_ADD(g, h) B3_XOR(b, c) B3_XOR(f, g) B3_ROTATE(b, t, 12, 20) B3_ROTATE(f, u, 12, 20)                  \
-    B3_ADD_WORD(a, y) B3_ADD_WORD(e, q) B3_ADD(a, b) B3_ADD(e, f)                                                        \
-    B3_XOR(d, a) B3_XOR(h, e) B3_SHUFFLE(d, ror8) B3_SHUFFLE(h, ror8)                                                    \
-    B3_ADD(c, d) B3_ADD(g, h) B3_XOR(b, c) B3_XOR(f, g) B3_ROTATE(b, t, 7, 25) B3_ROTATE(f, u, 7, 25)
+// Four G side by side, step after step: the four columns, or the four
+// diagonals, the first G the one whose d is word 12. Four independent steps
+// in a row keep the four vector pipes fed from a short window of
+// instructions, where two G side by side left them waiting (2 % of a
+// block's time).
+#define B3_G4(a0, b0, c0, a1, b1, c1, d1, a2, b2, c2, d2, a3, b3, c3, d3, x0, y0, x1, y1, x2, y2, x3, y3)              \
+    B3_ADD_WORD(a0, x0) B3_ADD_WORD(a1, x1) B3_ADD_WORD(a2, x2) B3_ADD_WORD(a3, x3)                                     \
+    B3_ADD(a0, b0) B3_ADD(a1, b1) B3_ADD(a2, b2) B3_ADD(a3, b3)                                                         \
+    B3_XOR_HELD(a0) B3_XOR(d1, a1) B3_XOR(d2, a2) B3_XOR(d3, a3)                                                        \
+    B3_SHUFFLE(12, ror16) B3_SHUFFLE(d1, ror16) B3_SHUFFLE(d2, ror16) B3_SHUFFLE(d3, ror16)                             \
+    B3_ADD(c0, 12) B3_ADD(c1, d1) B3_ADD(c2, d2) B3_ADD(c3, d3) B3_HOLD                                                 \
+    B3_XOR(b0, c0) B3_XOR(b1, c1) B3_XOR(b2, c2) B3_XOR(b3, c3)                                                         \
+    B3_ROTATE(b0, 12, 20) B3_ROTATE(b1, 12, 20) B3_ROTATE(b2, 12, 20) B3_ROTATE(b3, 12, 20)                             \
+    B3_ADD_WORD(a0, y0) B3_ADD_WORD(a1, y1) B3_ADD_WORD(a2, y2) B3_ADD_WORD(a3, y3)                                     \
+    B3_ADD(a0, b0) B3_ADD(a1, b1) B3_ADD(a2, b2) B3_ADD(a3, b3)                                                         \
+    B3_XOR_HELD(a0) B3_XOR(d1, a1) B3_XOR(d2, a2) B3_XOR(d3, a3)                                                        \
+    B3_SHUFFLE(12, ror8) B3_SHUFFLE(d1, ror8) B3_SHUFFLE(d2, ror8) B3_SHUFFLE(d3, ror8)                                 \
+    B3_ADD(c0, 12) B3_ADD(c1, d1) B3_ADD(c2, d2) B3_ADD(c3, d3) B3_HOLD                                                 \
+    B3_XOR(b0, c0) B3_XOR(b1, c1) B3_XOR(b2, c2) B3_XOR(b3, c3)                                                         \
+    B3_ROTATE(b0, 7, 25) B3_ROTATE(b1, 7, 25) B3_ROTATE(b2, 7, 25) B3_ROTATE(b3, 7, 25)
 
-// Moves word `out` from its register to memory and word `in` back.
-#define B3_SWAP(out, in) "vmovdqu %%ymm" #out ", " #out "*32(%[v])\n\t" "vmovdqu " #in "*32(%[v]), %%ymm" #in "\n\t"
-
-// One round with the message words in the order s0 to s15, two G at a time.
-// Two words wait in memory while the pair of G without them runs, their
-// registers the pair's temporaries: 10 and 15 for the first columns and the
-// last diagonals, 4 and 8 for the others. Each is stored long before it is
-// loaded again, so no step waits for a value on its way through memory.
+// One round with the message words in the order s0 to s15: the columns,
+// then the diagonals led by the one whose d is word 12.
 #define B3_ROUND(s0, s1, s2, s3, s4, s5, s6, s7, s8, s9, s10, s11, s12, s13, s14, s15)                                 \
-    B3_G2(0, 4, 8, 12, s0, s1, 10, 1, 5, 9, 13, s2, s3, 15)                                                             \
-    B3_SWAP(4, 10) B3_SWAP(8, 15)                                                                                        \
-    B3_G2(2, 6, 10, 14, s4, s5, 4, 3, 7, 11, 15, s6, s7, 8)                                                             \
-    B3_G2(0, 5, 10, 15, s8, s9, 4, 1, 6, 11, 12, s10, s11, 8)                                                           \
-    B3_SWAP(10, 4) B3_SWAP(15, 8)                                                                                        \
-    B3_G2(2, 7, 8, 13, s12, s13, 10, 3, 4, 9, 14, s14, s15, 15)
+    B3_G4(0, 4, 8, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, s0, s1, s2, s3, s4, s5, s6, s7)                             \
+    B3_G4(1, 6, 11, 2, 7, 8, 13, 3, 4, 9, 14, 0, 5, 10, 15, s10, s11, s12, s13, s14, s15, s8, s9)
 
 namespace {
 
@@ -64,11 +70,10 @@ struct Avx2Lanes {
     VECTOR_TARGET static V Set1(std::uint32_t w) { return _mm256_set1_epi32(static_cast<int>(w)); }
     VECTOR_TARGET static V Load(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
     VECTOR_TARGET static void Store(std::uint32_t* p, V x) { _mm256_storeu_si256(reinterpret_cast<V*>(p), x); }
-    // The seven rounds with fourteen of the sixteen state words in
-    // registers and the two that the G in work leave alone in memory
-    // (B3_ROUND): the compiler, left to itself, spills words it needs at
-    // once and then waits for them. The message order of each round is
-    // BLAKE3Schedule's.
+    // The seven rounds with fifteen of the sixteen state words in
+    // registers and word 12 in memory between its steps (B3_G4): the
+    // compiler, left to itself, spills words it needs at once and then
+    // waits for them. The message order of each round is BLAKE3Schedule's.
     VECTOR_TARGET static void Rounds(V* v, const V* m)
     {
         __asm__(
@@ -82,10 +87,11 @@ struct Avx2Lanes {
             "vmovdqu 7*32(%[v]), %%ymm7\n\t"
             "vmovdqu 8*32(%[v]), %%ymm8\n\t"
             "vmovdqu 9*32(%[v]), %%ymm9\n\t"
+            "vmovdqu 10*32(%[v]), %%ymm10\n\t"
             "vmovdqu 11*32(%[v]), %%ymm11\n\t"
-            "vmovdqu 12*32(%[v]), %%ymm12\n\t"
             "vmovdqu 13*32(%[v]), %%ymm13\n\t"
             "vmovdqu 14*32(%[v]), %%ymm14\n\t"
+            "vmovdqu 15*32(%[v]), %%ymm15\n\t"
             B3_ROUND(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)
             B3_ROUND(2, 6, 3, 10, 7, 0, 4, 13, 1, 11, 12, 5, 9, 14, 15, 8)
             B3_ROUND(3, 4, 10, 12, 13, 2, 7, 14, 6, 5, 9, 0, 11, 15, 8, 1)
@@ -103,10 +109,11 @@ struct Avx2Lanes {
             "vmovdqu %%ymm7, 7*32(%[v])\n\t"
             "vmovdqu %%ymm8, 8*32(%[v])\n\t"
             "vmovdqu %%ymm9, 9*32(%[v])\n\t"
+            "vmovdqu %%ymm10, 10*32(%[v])\n\t"
             "vmovdqu %%ymm11, 11*32(%[v])\n\t"
-            "vmovdqu %%ymm12, 12*32(%[v])\n\t"
             "vmovdqu %%ymm13, 13*32(%[v])\n\t"
             "vmovdqu %%ymm14, 14*32(%[v])\n\t"
+            "vmovdqu %%ymm15, 15*32(%[v])\n\t"
             : "+m"(*reinterpret_cast<V(*)[16]>(v))
             : [v] "r"(v), [m] "r"(m), "m"(*reinterpret_cast<const V(*)[16]>(m)), [ror16] "m"(Ror16Mask),
               [ror8] "m"(Ror8Mask)
@@ -155,8 +162,9 @@ VECTOR_TARGET void RunAvx2(const BLAKE3Inputs& inputs, std::uint32_t* cvs)
 } // namespace
 
 #undef B3_ROUND
-#undef B3_SWAP
-#undef B3_G2
+#undef B3_G4
+#undef B3_HOLD
+#undef B3_XOR_HELD
 #undef B3_ROTATE
 #undef B3_SHUFFLE
 #undef B3_XOR

@@ -43,14 +43,16 @@ public:
     std::size_t Length() const { return length_; }
 
     // Whether the system holds the `length` mapped bytes `at` bytes into the
-    // mapping in memory now, so reading them waits for no disk.
+    // mapping in memory now, so reading them waits for no disk. Asks the
+    // file, which must still be open.
     bool InMemory(std::uint64_t at, std::size_t length) const;
 
 private:
-    MappedFile(const std::uint8_t* bytes, std::int64_t offset, std::size_t length)
-        : bytes_(bytes), offset_(offset), length_(length)
+    MappedFile(NativeFile file, const std::uint8_t* bytes, std::int64_t offset, std::size_t length)
+        : file_(file), bytes_(bytes), offset_(offset), length_(length)
     {
     }
+    NativeFile file_;
     const std::uint8_t* bytes_;
     std::int64_t offset_;
     std::size_t length_;

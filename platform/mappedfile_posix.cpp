@@ -4,8 +4,10 @@
 #include <csetjmp>
 #include <csignal>
 #include <limits>
+#include <optional>
 #include <pthread.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -75,6 +77,47 @@ void* MapPages(NativeFile file, std::int64_t offset, std::uint64_t length)
     return start == MAP_FAILED ? nullptr : start;
 }
 
+// Linux's cachestat (6.5 on) counts the cached pages of a stretch of a file
+// in its page cache's tree a folio at a time, where mincore looks each page
+// up: for 1 GiB held in large folios 0.05 ms instead of 25 ms, which a split
+// file waited for before its threads started. Its number is the same on
+// every architecture of the common table; older headers do not have it.
+#if defined(__NR_cachestat)
+#define CACHESTAT_CALL __NR_cachestat
+#elif defined(__linux__) && (defined(__x86_64__) || defined(__aarch64__))
+#define CACHESTAT_CALL 451
+#endif
+
+#ifdef CACHESTAT_CALL
+struct CacheStretch {
+    std::uint64_t offset;
+    std::uint64_t length;
+};
+
+struct CacheCounts {
+    std::uint64_t cached;
+    std::uint64_t dirty;
+    std::uint64_t writeback;
+    std::uint64_t evicted;
+    std::uint64_t recentlyEvicted;
+};
+#endif
+
+// Whether the `pages` pages from file offset `from` are all in the page
+// cache; nothing where the system cannot count them.
+std::optional<bool> CachedWhole(NativeFile file, std::uint64_t from, std::uint64_t length, std::uint64_t pages)
+{
+#ifdef CACHESTAT_CALL
+    CacheStretch stretch{from, length};
+    CacheCounts counts{};
+    if (::syscall(CACHESTAT_CALL, file, &stretch, &counts, 0) == 0)
+        return counts.cached >= pages;
+#else
+    (void)file, (void)from, (void)length, (void)pages;
+#endif
+    return std::nullopt;
+}
+
 } // namespace
 
 std::shared_ptr<const MappedFile> MappedFile::Map(NativeFile file, std::int64_t offset, std::uint64_t length)
@@ -83,7 +126,7 @@ std::shared_ptr<const MappedFile> MappedFile::Map(NativeFile file, std::int64_t 
     if (!start)
         return nullptr;
     return std::shared_ptr<const MappedFile>(
-        new MappedFile(static_cast<const std::uint8_t*>(start), offset, static_cast<std::size_t>(length)));
+        new MappedFile(file, static_cast<const std::uint8_t*>(start), offset, static_cast<std::size_t>(length)));
 }
 
 std::shared_ptr<const MappedFile> MappedFile::Fetch(NativeFile file, std::int64_t offset, std::uint64_t length)
@@ -104,7 +147,7 @@ std::shared_ptr<const MappedFile> MappedFile::Fetch(NativeFile file, std::int64_
         return nullptr;
     }
     return std::shared_ptr<const MappedFile>(
-        new MappedFile(static_cast<const std::uint8_t*>(start), offset, static_cast<std::size_t>(length)));
+        new MappedFile(file, static_cast<const std::uint8_t*>(start), offset, static_cast<std::size_t>(length)));
 }
 
 MappedFile::~MappedFile()
@@ -119,7 +162,11 @@ bool MappedFile::InMemory(std::uint64_t at, std::size_t length) const
     constexpr std::size_t Window = 256;
     unsigned char resident[Window];
     const std::uint64_t end = at + length;
-    for (std::uint64_t from = at / page * page; from < end; from += Window * page) {
+    const std::uint64_t first = at / page * page;
+    const std::uint64_t fileFrom = static_cast<std::uint64_t>(offset_) + first;
+    if (const auto cached = CachedWhole(file_, fileFrom, end - first, (end - first + page - 1) / page))
+        return *cached;
+    for (std::uint64_t from = first; from < end; from += Window * page) {
         const auto span = static_cast<std::size_t>(std::min<std::uint64_t>(end - from, Window * page));
         if (::mincore(const_cast<std::uint8_t*>(bytes_ + from), span, resident) != 0)
             return false;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/uio.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -94,6 +95,47 @@ TEST_F(MappedFileTest, NothingIsMappedOfAnEmptyFile)
     ASSERT_GE(file, 0);
     EXPECT_FALSE(MappedFile::Map(file, 0, 0));
     EXPECT_FALSE(MappedFile::Fetch(file, 0, 0));
+    ::close(file);
+}
+
+TEST_F(MappedFileTest, PagesTheSystemDroppedAreNotInMemory)
+{
+    const std::string content = Pattern();
+    const fs::path path = dir_ / "dropped";
+    const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    // Written a page at a time, so no page shares a folio of the cache with
+    // another, which would keep it there.
+    for (std::size_t at = 0; at < Size; at += 4096)
+        ASSERT_EQ(::write(file, content.data() + at, 4096), 4096);
+    ASSERT_EQ(::fsync(file), 0);
+    ASSERT_EQ(::posix_fadvise(file, Size / 2, Size / 2, POSIX_FADV_DONTNEED), 0);
+    // Mapped from the first unit on, so the stretches asked about lie that
+    // far into the file.
+    const auto mapped = MappedFile::Map(file, MappedFileUnit, Size - MappedFileUnit);
+    ASSERT_TRUE(mapped);
+    const std::size_t half = Size / 2 - MappedFileUnit;
+    struct Case {
+        std::uint64_t at;
+        std::size_t length;
+        bool inMemory;
+    };
+    const Case cases[] = {Case{0, half, true}, Case{100, 10, true}, Case{half - 1, 1, true}, Case{half - 1, 2, false},
+        Case{half, 4096, false}, Case{0, Size - MappedFileUnit, false}};
+    std::vector<bool> answers;
+    for (const Case& c : cases)
+        answers.push_back(mapped->InMemory(c.at, c.length));
+    // Only now a read that may not wait shows whether the system let the
+    // second half go (a memory file system keeps it): it starts reading the
+    // pages back in.
+    char byte;
+    iovec piece{&byte, 1};
+    if (::preadv2(file, &piece, 1, Size / 2, RWF_NOWAIT) >= 0) {
+        ::close(file);
+        GTEST_SKIP() << "this file system keeps the pages";
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(answers[i], cases[i].inMemory) << cases[i].at << " " << cases[i].length;
     ::close(file);
 }
 
