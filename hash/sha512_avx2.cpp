@@ -148,18 +148,20 @@ struct Schedule {
 
 // One round on the operands named a to h in their current roles: the new e
 // goes into d, the new a into h. bc holds b ^ c on entry and a ^ b, the next
-// round's, in ab on return; t0 to t2 are scratch.
+// round's, in ab on return; until then ab is scratch, as are t0 and t1 (the
+// fewest registers: with the frame pointer kept, as the sanitizer builds keep
+// it, the rounds take all but one of the rest).
 #define SHA512_ROUND(a, b, d, e, f, g, h, bc, ab, w) \
-    "add %[" w "], %[" h "]\n\t"                   \
+    "add " w ", %[" h "]\n\t"                      \
     "mov %[" f "], %[t0]\n\t"                      \
     "xor %[" g "], %[t0]\n\t"                      \
     "and %[" e "], %[t0]\n\t"                      \
     "xor %[" g "], %[t0]\n\t"                      \
     "rorx $14, %[" e "], %[t1]\n\t"                \
-    "rorx $18, %[" e "], %[t2]\n\t"                \
-    "xor %[t2], %[t1]\n\t"                         \
-    "rorx $41, %[" e "], %[t2]\n\t"                \
-    "xor %[t2], %[t1]\n\t"                         \
+    "rorx $18, %[" e "], %[" ab "]\n\t"            \
+    "xor %[" ab "], %[t1]\n\t"                     \
+    "rorx $41, %[" e "], %[" ab "]\n\t"            \
+    "xor %[" ab "], %[t1]\n\t"                     \
     "add %[t0], %[" h "]\n\t"                      \
     "add %[t1], %[" h "]\n\t"                      \
     "add %[" h "], %[" d "]\n\t"                   \
@@ -200,22 +202,22 @@ struct Variables {
 template <int Half>
 AVX2_INLINE void FourRounds(Variables& v, const std::uint64_t* w)
 {
-    std::uint64_t ab, t0, t1, t2;
+    std::uint64_t ab, t0, t1;
 #define SHA512_OPERANDS                                                                                        \
     : [a] "+r"(v.a), [b] "+r"(v.b), [c] "+r"(v.c), [d] "+r"(v.d), [e] "+r"(v.e), [f] "+r"(v.f), [g] "+r"(v.g), \
-      [h] "+r"(v.h), [x] "+r"(v.bc), [y] "=&r"(ab), [t0] "=&r"(t0), [t1] "=&r"(t1), [t2] "=&r"(t2)              \
-    : [w0] "m"(w[0]), [w1] "m"(w[1]), [w2] "m"(w[4]), [w3] "m"(w[5])                                           \
+      [h] "+r"(v.h), [x] "+r"(v.bc), [y] "=&r"(ab), [t0] "=&r"(t0), [t1] "=&r"(t1)                            \
+    : [w01] "m"(*reinterpret_cast<const __m128i*>(w)), [w45] "m"(*reinterpret_cast<const __m128i*>(w + 4))       \
     : "cc"
     if constexpr (Half == 0) {
-        asm(SHA512_ROUND("a", "b", "d", "e", "f", "g", "h", "x", "y", "w0")
-            SHA512_ROUND("h", "a", "c", "d", "e", "f", "g", "y", "x", "w1")
-            SHA512_ROUND("g", "h", "b", "c", "d", "e", "f", "x", "y", "w2")
-            SHA512_ROUND("f", "g", "a", "b", "c", "d", "e", "y", "x", "w3") SHA512_OPERANDS);
+        asm(SHA512_ROUND("a", "b", "d", "e", "f", "g", "h", "x", "y", "%[w01]")
+            SHA512_ROUND("h", "a", "c", "d", "e", "f", "g", "y", "x", "%H[w01]")
+            SHA512_ROUND("g", "h", "b", "c", "d", "e", "f", "x", "y", "%[w45]")
+            SHA512_ROUND("f", "g", "a", "b", "c", "d", "e", "y", "x", "%H[w45]") SHA512_OPERANDS);
     } else {
-        asm(SHA512_ROUND("e", "f", "h", "a", "b", "c", "d", "x", "y", "w0")
-            SHA512_ROUND("d", "e", "g", "h", "a", "b", "c", "y", "x", "w1")
-            SHA512_ROUND("c", "d", "f", "g", "h", "a", "b", "x", "y", "w2")
-            SHA512_ROUND("b", "c", "e", "f", "g", "h", "a", "y", "x", "w3") SHA512_OPERANDS);
+        asm(SHA512_ROUND("e", "f", "h", "a", "b", "c", "d", "x", "y", "%[w01]")
+            SHA512_ROUND("d", "e", "g", "h", "a", "b", "c", "y", "x", "%H[w01]")
+            SHA512_ROUND("c", "d", "f", "g", "h", "a", "b", "x", "y", "%[w45]")
+            SHA512_ROUND("b", "c", "e", "f", "g", "h", "a", "y", "x", "%H[w45]") SHA512_OPERANDS);
     }
 #undef SHA512_OPERANDS
 }
