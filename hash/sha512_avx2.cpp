@@ -143,8 +143,8 @@ struct Schedule {
 // oldest first, so their order counts, and this one (the temporary sum and
 // the new e first, then the majority added before Sigma0, which is built in
 // the majority's register) measured some 6 % faster in the rounds alone than
-// the order GCC gives the same terms, and about 2 % faster than the best of
-// a hundred others with the same instructions.
+// the order GCC gives the same terms; of some 250 other orders of the same
+// instructions none measured more than 2 % faster and most were slower.
 
 // One round on the operands named a to h in their current roles: the new e
 // goes into d, the new a into h. bc holds b ^ c on entry and a ^ b, the next
