@@ -28,7 +28,9 @@ constexpr const auto& K = SHA512RoundConstants;
 
 // W + K of two blocks: words 2j and 2j + 1 of the first block at 4j and
 // 4j + 1, of the second at 4j + 2 and 4j + 3, as one 256-bit store of the
-// schedule leaves them.
+// schedule leaves them. The rounds of a pair read one such buffer while the
+// schedule of the next fills the other, the two side by side: padded to 2 or
+// 4 KiB apart, the function measured 8 % slower on this processor.
 using PairWk = std::uint64_t[160];
 
 // ---------------------------------------------------------------------------
@@ -69,7 +71,7 @@ struct Schedule {
     // shifts, but sigma0's by a whole byte is one byte shuffle. The words go
     // to the run's wk[4 * S], with their constants from k[2 * S]. Written out
     // as instructions: from intrinsics, GCC moved the steps into each other
-    // across the rounds and, short of vector registers then, kept half the
+    // across the rounds and, short of vector registers then, kept part of the
     // schedule on the stack.
     template <int S>
     AVX2_INLINE void Step(std::uint64_t* wk, const std::uint64_t* k)
@@ -237,6 +239,9 @@ AVX2_INLINE void FourRounds(Variables& v, const std::uint64_t* w)
 AVX2_INLINE void PairRounds(std::uint64_t* state, const std::uint64_t* wk, Schedule& ring, std::uint64_t* nextWk,
                             int blocks)
 {
+    // The ring in a copy of its own: on the caller's, GCC kept every
+    // register's words in memory as well and stored each step's twice
+    // (measured 8 % slower).
     Schedule schedule = ring;
     Variables v;
     v.Load(state);
