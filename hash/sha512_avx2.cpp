@@ -1,11 +1,12 @@
-// SHA-512 with the message schedule in AVX2 registers, four 64-bit words at a
-// time, worked out while the rounds of the block before run. The rounds stay
-// scalar, on the integer units; the schedule runs beside them on the vector
-// units, so from the second block of a run on it costs the rounds next to
-// nothing. (Built whole before the rounds, the schedule's own chain of
-// dependent steps is not hidden and the function is slower than the portable
-// one.) BMI2 gives the rotations of the rounds as rorx, which leaves its
-// source intact and saves the copies.
+// SHA-512 with the message schedule of two blocks at once in AVX2 registers:
+// the low 128-bit half of each register holds two words of one block, the
+// high half the same two words of the next. Every instruction of the
+// schedule works within the halves, so two blocks cost what one costs on
+// 128-bit registers, and each new pair of words needs sigma1 of the pair
+// before only, with nothing moved across the halves. The schedule of the
+// next two blocks runs on the vector units while the scalar rounds of these
+// two run on the integer units; BMI2 gives the rounds' rotations as rorx,
+// which leaves its source intact and saves the copies.
 
 #include "sha512_constants.h"
 #include "x86blocks.h"
@@ -14,7 +15,6 @@
 
 #include <immintrin.h>
 
-#include <bit>
 #include <cstring>
 
 #define AVX2 __attribute__((target("avx2,bmi2")))
@@ -26,88 +26,112 @@ namespace {
 
 constexpr const auto& K = SHA512RoundConstants;
 
-// ---------------------------------------------------------------------------
-// The schedule: four words per register, word t of a group in lane t % 4.
-// Each group is stored with its round constants added, as the rounds take it.
+// W + K of two blocks: words 2j and 2j + 1 of the first block at 4j and
+// 4j + 1, of the second at 4j + 2 and 4j + 3, as one 256-bit store of the
+// schedule leaves them. The rounds of a pair read one such buffer while the
+// schedule of the next fills the other, the two side by side: padded to 2 or
+// 4 KiB apart, the function measured 8 % slower on this processor.
+using PairWk = std::uint64_t[160];
 
-// Four big-endian words of the block.
-AVX2_INLINE __m256i LoadWords(const std::uint8_t* p)
+// ---------------------------------------------------------------------------
+// The schedule.
+
+// Words 2j and 2j + 1 of both blocks, byte-swapped to numbers.
+AVX2_INLINE __m256i LoadWords(const std::uint8_t* first, const std::uint8_t* second)
 {
     const __m256i swapWords =
         _mm256_set_epi64x(0x08090A0B0C0D0E0F, 0x0001020304050607, 0x08090A0B0C0D0E0F, 0x0001020304050607);
-    return _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), swapWords);
+    const __m256i words = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(second)), 1);
+    return _mm256_shuffle_epi8(words, swapWords);
 }
 
-AVX2_INLINE void StoreWithConstants(std::uint64_t* wk, const __m256i words, int group)
+AVX2_INLINE void StoreWithConstants(std::uint64_t* wk, __m256i words, int pair)
 {
-    const __m256i k = _mm256_load_si256(reinterpret_cast<const __m256i*>(K + 4 * group));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(wk + 4 * group), _mm256_add_epi64(words, k));
+    const __m256i k = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(K + 2 * pair)));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(wk + 4 * pair), _mm256_add_epi64(words, k));
 }
 
-// The small sigmas of FIPS 180-4 section 4.1.3; AVX2 has no 64-bit rotation,
-// so each rotation is two shifts. sigma0 runs on four words, sigma1 on two.
-AVX2_INLINE __m256i SmallSigma0(__m256i x)
-{
-    const __m256i rotr1 = _mm256_xor_si256(_mm256_srli_epi64(x, 1), _mm256_slli_epi64(x, 63));
-    const __m256i rotr8 = _mm256_xor_si256(_mm256_srli_epi64(x, 8), _mm256_slli_epi64(x, 56));
-    return _mm256_xor_si256(_mm256_xor_si256(rotr1, rotr8), _mm256_srli_epi64(x, 7));
-}
+// The byte shuffle that rotates each 64-bit word right by 8 bits.
+constexpr std::uint8_t RotateByte[32] = {1, 2, 3, 4, 5, 6, 7, 0, 9, 10, 11, 12, 13, 14, 15, 8,
+                                         1, 2, 3, 4, 5, 6, 7, 0, 9, 10, 11, 12, 13, 14, 15, 8};
 
-AVX2_INLINE __m128i SmallSigma1(__m128i x)
-{
-    const __m128i rotr19 = _mm_xor_si128(_mm_srli_epi64(x, 19), _mm_slli_epi64(x, 45));
-    const __m128i rotr61 = _mm_xor_si128(_mm_srli_epi64(x, 61), _mm_slli_epi64(x, 3));
-    return _mm_xor_si128(_mm_xor_si128(rotr19, rotr61), _mm_srli_epi64(x, 6));
-}
-
-// The four groups of words before the next: x0 holds W[t-16] to W[t-13], x1
-// and x2 the two groups after it, and the newest group is kept as two pairs,
-// (W[t-4], W[t-3]) and (W[t-2], W[t-1]).
+// The sixteen words before the next pair t and t + 1, two to a register:
+// x[(S + j) % 8] holds W[t-16+2j] and W[t-15+2j] for step S of a run of
+// eight (the steps name the registers round the ring instead of moving
+// their contents on).
 struct Schedule {
-    __m256i x0, x1, x2;
-    __m128i newestLow, newestHigh;
+    __m256i x[8];
+
+    // Step S of a run: W[t] = sigma1(W[t-2]) + W[t-7] + sigma0(W[t-15]) +
+    // W[t-16] (FIPS 180-4 section 6.4.2), for both words of the pair and
+    // both blocks at once; W[t+1] needs sigma1(W[t-1]), the newer word of the
+    // same register. AVX2 has no 64-bit rotation, so a rotation is two
+    // shifts, but sigma0's by a whole byte is one byte shuffle. The words go
+    // to the run's wk[4 * S], with their constants from k[2 * S]. Written out
+    // as instructions: from intrinsics, GCC moved the steps into each other
+    // across the rounds and, short of vector registers then, kept part of the
+    // schedule on the stack.
+    template <int S>
+    AVX2_INLINE void Step(std::uint64_t* wk, const std::uint64_t* k)
+    {
+        __m256i from15, from7, t;
+        asm("vpalignr $8, %[x0], %[x1], %[from15]\n\t"
+            "vpalignr $8, %[x4], %[x5], %[from7]\n\t"
+            "vpaddq %[from7], %[x0], %[x0]\n\t"
+            // sigma0 of W[t-15] and W[t-14]
+            "vpsrlq $1, %[from15], %[from7]\n\t"
+            "vpsllq $63, %[from15], %[t]\n\t"
+            "vpxor %[t], %[from7], %[from7]\n\t"
+            "vpsrlq $7, %[from15], %[t]\n\t"
+            "vpxor %[t], %[from7], %[from7]\n\t"
+            "vpshufb %[rotateByte], %[from15], %[from15]\n\t"
+            "vpxor %[from15], %[from7], %[from7]\n\t"
+            "vpaddq %[from7], %[x0], %[x0]\n\t"
+            // sigma1 of W[t-2] and W[t-1]
+            "vpsrlq $19, %[x7], %[from15]\n\t"
+            "vpsllq $45, %[x7], %[t]\n\t"
+            "vpxor %[t], %[from15], %[from15]\n\t"
+            "vpsrlq $61, %[x7], %[t]\n\t"
+            "vpxor %[t], %[from15], %[from15]\n\t"
+            "vpsllq $3, %[x7], %[t]\n\t"
+            "vpxor %[t], %[from15], %[from15]\n\t"
+            "vpsrlq $6, %[x7], %[t]\n\t"
+            "vpxor %[t], %[from15], %[from15]\n\t"
+            "vpaddq %[from15], %[x0], %[x0]\n\t"
+            "vbroadcasti128 %[k], %[t]\n\t"
+            "vpaddq %[x0], %[t], %[t]\n\t"
+            "vmovdqu %[t], %[wk]"
+            : [x0] "+x"(x[S % 8]), [from15] "=&x"(from15), [from7] "=&x"(from7), [t] "=&x"(t),
+              [wk] "=m"(*reinterpret_cast<__m256i*>(wk + 4 * S))
+            : [x1] "x"(x[(S + 1) % 8]), [x4] "x"(x[(S + 4) % 8]), [x5] "x"(x[(S + 5) % 8]),
+              [x7] "x"(x[(S + 7) % 8]), [rotateByte] "m"(*reinterpret_cast<const __m256i*>(RotateByte)),
+              [k] "m"(*reinterpret_cast<const __m128i*>(k + 2 * S)));
+    }
+
+    // The pair's first sixteen words, stored at wk.
+    AVX2_INLINE void Start(const std::uint8_t* first, const std::uint8_t* second, std::uint64_t* wk)
+    {
+        for (int j = 0; j < 8; ++j) {
+            x[j] = LoadWords(first + 16 * j, second + 16 * j);
+            StoreWithConstants(wk, x[j], j);
+        }
+    }
+
+    // Eight steps, after which each register is back in its place.
+    AVX2_INLINE void EightSteps(std::uint64_t* wk, const std::uint64_t* k)
+    {
+        Step<0>(wk, k);
+        Step<1>(wk, k);
+        Step<2>(wk, k);
+        Step<3>(wk, k);
+        Step<4>(wk, k);
+        Step<5>(wk, k);
+        Step<6>(wk, k);
+        Step<7>(wk, k);
+    }
 };
-
-// Words t to t + 3: W[t] = sigma1(W[t-2]) + W[t-7] + sigma0(W[t-15]) +
-// W[t-16]. All but the sigma1 terms are summed four at a time. Each pair of
-// new words needs sigma1 of the pair before, a chain that runs through the
-// whole schedule; it is kept to 128-bit operations on pairs, two sigma1 and
-// two additions a group, as anything that moves words across the halves of a
-// 256-bit register would lengthen it several times over and hold up the
-// rounds it runs beside.
-AVX2_INLINE void ScheduleGroup(Schedule& s, std::uint64_t* wk, int group)
-{
-    // Words t - 15 to t - 12 and t - 7 to t - 4: groups shifted on by one
-    // word, across the two 128-bit halves.
-    const __m256i from15 = _mm256_alignr_epi8(_mm256_permute2x128_si256(s.x0, s.x1, 0x21), s.x0, 8);
-    const __m256i from7 =
-        _mm256_alignr_epi8(_mm256_permute2x128_si256(s.x2, _mm256_castsi128_si256(s.newestLow), 0x21), s.x2, 8);
-    const __m256i partial = _mm256_add_epi64(_mm256_add_epi64(s.x0, from7), SmallSigma0(from15));
-    const __m128i low = _mm_add_epi64(_mm256_castsi256_si128(partial), SmallSigma1(s.newestHigh));
-    const __m128i high = _mm_add_epi64(_mm256_extracti128_si256(partial, 1), SmallSigma1(low));
-
-    s.x0 = s.x1;
-    s.x1 = s.x2;
-    s.x2 = _mm256_inserti128_si256(_mm256_castsi128_si256(s.newestLow), s.newestHigh, 1);
-    s.newestLow = low;
-    s.newestHigh = high;
-    StoreWithConstants(wk, _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1), group);
-}
-
-// Starts the schedule of `block`: its sixteen words, groups 0 to 3.
-AVX2_INLINE void StartSchedule(const std::uint8_t* block, Schedule& s, std::uint64_t* wk)
-{
-    s.x0 = LoadWords(block);
-    s.x1 = LoadWords(block + 32);
-    s.x2 = LoadWords(block + 64);
-    const __m256i newest = LoadWords(block + 96);
-    s.newestLow = _mm256_castsi256_si128(newest);
-    s.newestHigh = _mm256_extracti128_si256(newest, 1);
-    StoreWithConstants(wk, s.x0, 0);
-    StoreWithConstants(wk, s.x1, 1);
-    StoreWithConstants(wk, s.x2, 2);
-    StoreWithConstants(wk, newest, 3);
-}
 
 // ---------------------------------------------------------------------------
 // The rounds. With the schedule off their units, they are bound by how many
@@ -115,71 +139,145 @@ AVX2_INLINE void StartSchedule(const std::uint8_t* block, Schedule& s, std::uint
 // fewest: W + K is read as one word, the new e is d plus the first temporary
 // sum, and the majority is ((a ^ b) & (b ^ c)) ^ b, where b ^ c is the
 // a ^ b of the round before (the portable function's form instead keeps its
-// chains short).
+// chains short). BMI2's rorx gives the Sigma rotations without copies.
+//
+// The rounds are written out as instructions too: the processor issues them
+// oldest first, so their order counts, and this one (the temporary sum and
+// the new e first, then the majority added before Sigma0, which is built in
+// the majority's register) measured some 6 % faster in the rounds alone than
+// the order GCC gives the same terms; of some 250 other orders of the same
+// instructions none measured more than 2 % faster and most were slower.
 
-AVX2_INLINE std::uint64_t BigSigma0(std::uint64_t a) { return std::rotr(a, 28) ^ std::rotr(a, 34) ^ std::rotr(a, 39); }
-AVX2_INLINE std::uint64_t BigSigma1(std::uint64_t e) { return std::rotr(e, 14) ^ std::rotr(e, 18) ^ std::rotr(e, 41); }
-
-// `bc` holds b ^ c on entry and a ^ b, the next round's b ^ c, on return.
-AVX2_INLINE void Round(std::uint64_t a, std::uint64_t b, std::uint64_t, std::uint64_t& d, std::uint64_t e,
-                       std::uint64_t f, std::uint64_t g, std::uint64_t& h, std::uint64_t wk, std::uint64_t& bc)
-{
-    const std::uint64_t t1 = h + wk + (((f ^ g) & e) ^ g) + BigSigma1(e);
-    const std::uint64_t ab = a ^ b;
-    d += t1;
-    h = t1 + BigSigma0(a) + ((ab & bc) ^ b);
-    bc = ab;
-}
+// One round on the operands named a to h in their current roles: the new e
+// goes into d, the new a into h. bc holds b ^ c on entry and a ^ b, the next
+// round's, in ab on return; until then ab is scratch, as are t0 and t1 (the
+// fewest registers: with the frame pointer kept, as the sanitizer builds keep
+// it, the rounds take all but one of the rest).
+#define SHA512_ROUND(a, b, d, e, f, g, h, bc, ab, w) \
+    "add " w ", %[" h "]\n\t"                      \
+    "mov %[" f "], %[t0]\n\t"                      \
+    "xor %[" g "], %[t0]\n\t"                      \
+    "and %[" e "], %[t0]\n\t"                      \
+    "xor %[" g "], %[t0]\n\t"                      \
+    "rorx $14, %[" e "], %[t1]\n\t"                \
+    "rorx $18, %[" e "], %[" ab "]\n\t"            \
+    "xor %[" ab "], %[t1]\n\t"                     \
+    "rorx $41, %[" e "], %[" ab "]\n\t"            \
+    "xor %[" ab "], %[t1]\n\t"                     \
+    "add %[t0], %[" h "]\n\t"                      \
+    "add %[t1], %[" h "]\n\t"                      \
+    "add %[" h "], %[" d "]\n\t"                   \
+    "mov %[" a "], %[" ab "]\n\t"                  \
+    "xor %[" b "], %[" ab "]\n\t"                  \
+    "and %[" ab "], %[" bc "]\n\t"                 \
+    "xor %[" b "], %[" bc "]\n\t"                  \
+    "add %[" bc "], %[" h "]\n\t"                  \
+    "rorx $28, %[" a "], %[" bc "]\n\t"            \
+    "rorx $34, %[" a "], %[t1]\n\t"                \
+    "xor %[t1], %[" bc "]\n\t"                     \
+    "rorx $39, %[" a "], %[t1]\n\t"                \
+    "xor %[t1], %[" bc "]\n\t"                     \
+    "add %[" bc "], %[" h "]\n\t"
 
 struct Variables {
     std::uint64_t a, b, c, d, e, f, g, h;
     std::uint64_t bc; // b ^ c of the coming round
+
+    AVX2_INLINE void Load(const std::uint64_t* state)
+    {
+        a = state[0], b = state[1], c = state[2], d = state[3];
+        e = state[4], f = state[5], g = state[6], h = state[7];
+        bc = b ^ c;
+    }
+
+    AVX2_INLINE void AddTo(std::uint64_t* state) const
+    {
+        state[0] += a, state[1] += b, state[2] += c, state[3] += d;
+        state[4] += e, state[5] += f, state[6] += g, state[7] += h;
+    }
 };
 
-// Four rounds from the W + K words at w: the first four of a pass (Half 0),
-// with each variable in its own role on entry, or the second four (Half 1),
-// after which each is back in its role.
+// Rounds t to t + 3 of one block, their words w[0], w[1], w[4] and w[5]
+// (PairWk): the first four of a pass (Half 0), with each variable in its
+// own role on entry, or the second four (Half 1), after which each is back
+// in its role. Four rounds bring b ^ c back to `bc`.
 template <int Half>
 AVX2_INLINE void FourRounds(Variables& v, const std::uint64_t* w)
 {
+    std::uint64_t ab, t0, t1;
+#define SHA512_OPERANDS                                                                                        \
+    : [a] "+r"(v.a), [b] "+r"(v.b), [c] "+r"(v.c), [d] "+r"(v.d), [e] "+r"(v.e), [f] "+r"(v.f), [g] "+r"(v.g), \
+      [h] "+r"(v.h), [x] "+r"(v.bc), [y] "=&r"(ab), [t0] "=&r"(t0), [t1] "=&r"(t1)                            \
+    : [w01] "m"(*reinterpret_cast<const __m128i*>(w)), [w45] "m"(*reinterpret_cast<const __m128i*>(w + 4))       \
+    : "cc"
     if constexpr (Half == 0) {
-        Round(v.a, v.b, v.c, v.d, v.e, v.f, v.g, v.h, w[0], v.bc);
-        Round(v.h, v.a, v.b, v.c, v.d, v.e, v.f, v.g, w[1], v.bc);
-        Round(v.g, v.h, v.a, v.b, v.c, v.d, v.e, v.f, w[2], v.bc);
-        Round(v.f, v.g, v.h, v.a, v.b, v.c, v.d, v.e, w[3], v.bc);
+        asm(SHA512_ROUND("a", "b", "d", "e", "f", "g", "h", "x", "y", "%[w01]")
+            SHA512_ROUND("h", "a", "c", "d", "e", "f", "g", "y", "x", "%H[w01]")
+            SHA512_ROUND("g", "h", "b", "c", "d", "e", "f", "x", "y", "%[w45]")
+            SHA512_ROUND("f", "g", "a", "b", "c", "d", "e", "y", "x", "%H[w45]") SHA512_OPERANDS);
     } else {
-        Round(v.e, v.f, v.g, v.h, v.a, v.b, v.c, v.d, w[0], v.bc);
-        Round(v.d, v.e, v.f, v.g, v.h, v.a, v.b, v.c, w[1], v.bc);
-        Round(v.c, v.d, v.e, v.f, v.g, v.h, v.a, v.b, w[2], v.bc);
-        Round(v.b, v.c, v.d, v.e, v.f, v.g, v.h, v.a, w[3], v.bc);
+        asm(SHA512_ROUND("e", "f", "h", "a", "b", "c", "d", "x", "y", "%[w01]")
+            SHA512_ROUND("d", "e", "g", "h", "a", "b", "c", "y", "x", "%H[w01]")
+            SHA512_ROUND("c", "d", "f", "g", "h", "a", "b", "x", "y", "%[w45]")
+            SHA512_ROUND("b", "c", "e", "f", "g", "h", "a", "y", "x", "%H[w45]") SHA512_OPERANDS);
     }
+#undef SHA512_OPERANDS
 }
 
-// The 80 rounds in passes of eight, with groups 4 to 19 of the next block's
-// schedule beside them: in each half of the block two groups beside each of
-// the first four passes and none beside the fifth, which spreads the vector
-// work over the block (measured about 0.6 % faster than two groups beside
-// each of the first eight passes). The passes stay a loop: unrolled, the
-// rounds and the schedule come to some 12 KB of code, more than the
-// processor's cache of decoded instructions holds, and the rounds then wait
-// on decoding.
-AVX2_INLINE void Rounds(Variables& v, const std::uint64_t* wk, Schedule& schedule, std::uint64_t* nextWk)
+// A pair's rounds from its words at wk, with the 32 steps of the next pair's
+// schedule beside them, its words stored at nextWk: eight steps beside each
+// 40 rounds, one after each four but the first and last four, so that the
+// steps spread over both blocks (the rounds then meet half the vector work
+// that the schedule of one block at a time put beside them). A run of eight
+// steps brings the schedule's registers back to their places, which makes
+// 40 rounds the loop's body, four times over a pair and twice for a last
+// block on its own. The body stays a loop: unrolled, the rounds and the
+// schedule would come to more code than the processor's cache of decoded
+// instructions holds, and the rounds would then wait on decoding. (GCC
+// writes out loops of two turns whole whatever the pragma says, so the loop
+// runs over the pair's halves of blocks rather than within each block.)
+AVX2_INLINE void PairRounds(std::uint64_t* state, const std::uint64_t* wk, Schedule& ring, std::uint64_t* nextWk,
+                            int blocks)
 {
+    // The ring in a copy of its own: on the caller's, GCC kept every
+    // register's words in memory as well and stored each step's twice
+    // (measured 8 % slower).
+    Schedule schedule = ring;
+    Variables v;
+    v.Load(state);
+    const std::uint64_t* w = wk;
+    // The steps' words from pair 8 on, and their constants.
+    std::uint64_t* into = nextWk + 32;
+    const std::uint64_t* k = K + 16;
+    const std::uint64_t* const end = K + 16 + 16 * 2 * blocks;
 #pragma GCC unroll 1
-    for (int half = 0; half < 2; ++half) {
-        const std::uint64_t* base = wk + 40 * half;
-#pragma GCC unroll 1
-        for (int pass = 0; pass < 4; ++pass) {
-            const std::uint64_t* w = base + 8 * pass;
-            const int group = 4 + 8 * half + 2 * pass;
-            FourRounds<0>(v, w);
-            ScheduleGroup(schedule, nextWk, group);
-            FourRounds<1>(v, w + 4);
-            ScheduleGroup(schedule, nextWk, group + 1);
+    for (int half = 0; k != end; ++half, w += 80, into += 32, k += 16) {
+        FourRounds<0>(v, w);
+        FourRounds<1>(v, w + 8);
+        schedule.Step<0>(into, k);
+        FourRounds<0>(v, w + 16);
+        schedule.Step<1>(into, k);
+        FourRounds<1>(v, w + 24);
+        schedule.Step<2>(into, k);
+        FourRounds<0>(v, w + 32);
+        schedule.Step<3>(into, k);
+        FourRounds<1>(v, w + 40);
+        schedule.Step<4>(into, k);
+        FourRounds<0>(v, w + 48);
+        schedule.Step<5>(into, k);
+        FourRounds<1>(v, w + 56);
+        schedule.Step<6>(into, k);
+        FourRounds<0>(v, w + 64);
+        schedule.Step<7>(into, k);
+        FourRounds<1>(v, w + 72);
+        if (half % 2 == 1) {
+            v.AddTo(state);
+            v.Load(state);
+            // On to the second block's words, two on from the first's.
+            w = wk + 2 - 80;
         }
-        FourRounds<0>(v, base + 32);
-        FourRounds<1>(v, base + 36);
     }
+    ring = schedule;
 }
 
 } // namespace
@@ -191,30 +289,21 @@ AVX2 void SHA512BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, s
     std::uint64_t state[8];
     std::memcpy(state, context.State, sizeof state);
 
-    // W + K of the block whose rounds run, and of the next one.
-    alignas(32) std::uint64_t wk[2][80];
+    alignas(32) PairWk wk[2];
     Schedule schedule;
-    StartSchedule(blocks, schedule, wk[0]);
-    for (int group = 4; group < 20; ++group)
-        ScheduleGroup(schedule, wk[0], group);
+    schedule.Start(blocks, count > 1 ? blocks + 128 : blocks, wk[0]);
+#pragma GCC unroll 1
+    for (int q = 0; q < 4; ++q)
+        schedule.EightSteps(wk[0] + 32 + 32 * q, K + 16 + 16 * q);
 
-    for (std::size_t i = 0; i < count; ++i, blocks += 128) {
-        // The last block schedules itself once more, unused, rather than
-        // branch around the schedule in every pass.
-        const std::uint8_t* next = i + 1 < count ? blocks + 128 : blocks;
-        std::uint64_t* nextWk = wk[(i + 1) % 2];
-        StartSchedule(next, schedule, nextWk);
-
-        Variables v{state[0], state[1], state[2], state[3], state[4], state[5], state[6], state[7], state[1] ^ state[2]};
-        Rounds(v, wk[i % 2], schedule, nextWk);
-        state[0] += v.a;
-        state[1] += v.b;
-        state[2] += v.c;
-        state[3] += v.d;
-        state[4] += v.e;
-        state[5] += v.f;
-        state[6] += v.g;
-        state[7] += v.h;
+    for (std::size_t i = 0, pair = 0; i < count; i += 2, ++pair, blocks += 256) {
+        // After the last pair the schedule runs on once more, unused, rather
+        // than branch around it beside the rounds.
+        const std::uint8_t* next = i + 2 < count ? blocks + 256 : blocks;
+        const std::uint8_t* nextSecond = i + 3 < count ? blocks + 384 : next;
+        std::uint64_t* nextWk = wk[(pair + 1) % 2];
+        schedule.Start(next, nextSecond, nextWk);
+        PairRounds(state, wk[pair % 2], schedule, nextWk, i + 1 < count ? 2 : 1);
     }
 
     std::memcpy(context.State, state, sizeof state);
