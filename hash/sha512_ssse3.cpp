@@ -237,7 +237,8 @@ SSSE3 void SHA512BlocksSsse3(DigestContext& context, const std::uint8_t* blocks,
         // branch around the schedule beside every round.
         const std::uint8_t* next = i + 1 < count ? blocks + 128 : blocks;
         schedule.Start(next, wk[(i + 1) % 2]);
-        Variables v{state[0], state[1], state[2], state[3], state[4], state[5], state[6], state[7], state[1] ^ state[2]};
+        Variables v{state[0], state[1], state[2], state[3], state[4],
+                    state[5], state[6], state[7], state[1] ^ state[2]};
         const std::uint64_t* w = wk[i % 2];
         for (int quarter = 0; quarter < 4; ++quarter)
             SixteenRounds<0, true>(v, w + 16 * quarter, schedule, 8 + 8 * quarter);
