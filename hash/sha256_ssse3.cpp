@@ -118,10 +118,11 @@ SSSE3_INLINE void RoundOfEight(SHA256Variables& v, const std::uint32_t* w)
 // Words t to t + 3 are W[t] = sigma1(W[t-2]) + W[t-7] + sigma0(W[t-15]) +
 // W[t-16] (FIPS 180-4 section 6.2.2), worked out in `words` in four steps;
 // `p`, `q` and `r` carry what a step leaves to the next. SSE has no
-// rotation: sigma0 shifts the four words, each chain of shifts nested so
-// that it needs one copy; sigma1 doubles two words into 64-bit lanes, where
-// a 64-bit shift right is a 32-bit rotation in the low half, two words at a
-// time since words t + 2 and t + 3 need the sigma1 of t and t + 1.
+// rotation: sigma0 is five shifts of the four words, the longer of two
+// shifts the same way taken from the shorter, which saves a copy; sigma1
+// doubles two words into 64-bit lanes, where a 64-bit shift right is a 32-bit
+// rotation in the low half, two words at a time since words t + 2 and t + 3
+// need the sigma1 of t and t + 1.
 struct Schedule {
     __m128i x[4];
     __m128i words, p, q, r;

@@ -46,12 +46,12 @@ SSSE3_INLINE void StoreWithConstants(std::uint64_t* wk, __m128i words, int pair)
 // The eight pairs before the next: x[0] the oldest, words t-16 and t-15.
 // Words t and t + 1 are W[t] = sigma1(W[t-2]) + W[t-7] + sigma0(W[t-15]) +
 // W[t-16] (FIPS 180-4 section 6.4.2), worked out in `words` in two steps, the
-// sigma1 terms from words t-2 and t-1, the pair before; `p`, `q` and `r`
-// carry what the first step leaves to the second. SSE has no rotation: each
-// small sigma is five shifts, nested where one follows on another so that
-// the chain of shifts needs one copy. Written out in assembly like the
-// rounds, since the compiler spent some fourteen copies and spills a pair
-// where these take six.
+// sigma1 terms from words t-2 and t-1, the pair before; `p`, `q` and `r` are
+// the steps' scratch registers. SSE has no rotation: each small sigma is five
+// shifts, the longer of two shifts the same way taken from the shorter,
+// which saves a copy. Written out in assembly like the rounds, since the
+// compiler spent some thirteen copies and spills a pair where these take
+// seven.
 struct Schedule {
     __m128i x[8];
     __m128i words, p, q, r;
