@@ -4,11 +4,11 @@
 // portable one, plain C++ and the reference. On x86-64, SHA-1 and SHA-256
 // also have one on the SHA instructions and, for the processors without them,
 // ones with the message schedule in vector registers beside scalar rounds
-// (SSSE3 one block at a time, AVX2 two); SHA-512 (with SHA-384) has one with
-// an AVX2 schedule, two blocks at once. AVX-512 would shorten these schedules
-// further, but its instructions lower the core's clock for all it runs:
-// measured on a Xeon with AVX-512, such single streams were 15 to 25 %
-// slower than on AVX2.
+// (SSSE3 one block at a time, AVX2 two); SHA-512 (with SHA-384) has ones with
+// an SSSE3 schedule, one block at a time, and an AVX2 one, two blocks at once.
+// AVX-512 would shorten these schedules further, but its instructions lower
+// the core's clock for all it runs: measured on a Xeon with AVX-512, such
+// single streams were 15 to 25 % slower than on AVX2.
 // BLAKE2b has one with vector rotations on AVX2 and AVX-512, BLAKE3 runs many
 // chunks side by side in vector lanes (SSE4.1, AVX2, AVX-512), and SHA-3 has
 // an unrolled permutation beside the reference one, built once more for BMI,

@@ -1,10 +1,20 @@
 // SHA-256 with the message schedule in SSSE3 registers, four words at a time,
-// worked out for the next block while the scalar rounds (sha256rounds.h) of
-// this one run: the schedule keeps the vector units busy and the rounds the
-// integer units, so from the second block of a run on the schedule costs the
-// rounds little. SSSE3 gives the byte shuffle that turns the block's
-// big-endian words into numbers; every x86-64 processor since 2008 has it.
-// The AVX2 function (sha256_avx2.cpp) is the same schedule on two blocks.
+// worked out for the next block while the scalar rounds of this one run: the
+// schedule keeps the vector units busy and the rounds the integer units, so
+// from the second block of a run on the schedule costs the rounds little.
+// SSSE3 gives the byte shuffle that turns the block's big-endian words into
+// numbers; every x86-64 processor since 2008 has it. The AVX2 function
+// (sha256_avx2.cpp) is the same schedule on two blocks.
+//
+// These are the processors without rorx, where a rotation overwrites its
+// source and costs a copy. Each capital sigma here takes two copies and runs
+// its three rotations side by side, a chain of three steps; the nested form
+// with one copy saves an instruction but makes the chain the next round
+// waits on five steps long, and measured 15 % slower on a Zen 3 core. The
+// compiler gave the side-by-side form three copies and the nested one more
+// than it needs, and with the schedule beside them the core is bound by how
+// many instructions it issues; so the rounds and the schedule are written
+// out in assembly, 28 instructions a round and 38 a group of the schedule.
 
 #include "sha256_constants.h"
 #include "x86blocks.h"
@@ -16,7 +26,6 @@
 #include <cstring>
 
 #define SHA256_ROUNDS_TARGET "ssse3"
-#define SHA256_ROUNDS_NESTED_SIGMAS 1
 #include "sha256rounds.h"
 
 #define SSSE3 __attribute__((target("ssse3")))
@@ -39,50 +48,157 @@ SSSE3_INLINE void StoreWithConstants(std::uint32_t* wk, __m128i words, int group
     _mm_store_si128(reinterpret_cast<__m128i*>(wk + 4 * group), _mm_add_epi32(words, k));
 }
 
-// sigma0 of FIPS 180-4 section 4.1.2 on four words; SSE has no rotation.
-SSSE3_INLINE __m128i SmallSigma0(__m128i x)
+// One round of FIPS 180-4 section 6.2.2 on W + K word wk: d becomes the new
+// e and h the new a. `bc` holds b ^ c on entry and a ^ b, the next round's
+// b ^ c, on return, so the majority is ((a ^ b) & (b ^ c)) ^ b. Sigma1 comes
+// first, since the next round waits on e; h is then added to d once it holds
+// all of T1.
+SSSE3_INLINE void Round(std::uint32_t a, std::uint32_t b, std::uint32_t& d, std::uint32_t e, std::uint32_t f,
+                        std::uint32_t g, std::uint32_t& h, const std::uint32_t& wk, std::uint32_t& bc)
 {
-    const __m128i right =
-        _mm_xor_si128(_mm_xor_si128(_mm_srli_epi32(x, 7), _mm_srli_epi32(x, 18)), _mm_srli_epi32(x, 3));
-    const __m128i left = _mm_xor_si128(_mm_slli_epi32(x, 25), _mm_slli_epi32(x, 14));
-    return _mm_xor_si128(right, left);
+    std::uint32_t sigma, spare;
+    asm("mov %[e], %[sigma]\n\t"
+        "mov %[e], %[spare]\n\t"
+        "ror $6, %[sigma]\n\t"
+        "ror $11, %[spare]\n\t"
+        "xor %[spare], %[sigma]\n\t"
+        "ror $14, %[spare]\n\t"
+        "xor %[spare], %[sigma]\n\t" // Sigma1(e)
+        "add %[wk], %[h]\n\t"
+        "mov %[f], %[spare]\n\t"
+        "xor %[g], %[spare]\n\t"
+        "and %[e], %[spare]\n\t"
+        "xor %[g], %[spare]\n\t" // Ch(e, f, g)
+        "add %[spare], %[h]\n\t"
+        "add %[sigma], %[h]\n\t" // T1
+        "add %[h], %[d]\n\t"
+        "mov %[a], %[sigma]\n\t"
+        "mov %[a], %[spare]\n\t"
+        "ror $2, %[sigma]\n\t"
+        "ror $13, %[spare]\n\t"
+        "xor %[spare], %[sigma]\n\t"
+        "ror $9, %[spare]\n\t"
+        "xor %[spare], %[sigma]\n\t" // Sigma0(a)
+        "add %[sigma], %[h]\n\t"
+        "mov %[a], %[spare]\n\t"
+        "xor %[b], %[spare]\n\t"
+        "and %[spare], %[bc]\n\t"
+        "xor %[b], %[bc]\n\t" // Maj(a, b, c)
+        "add %[bc], %[h]"
+        : [h] "+r"(h), [d] "+r"(d), [bc] "+r"(bc), [sigma] "=&r"(sigma), [spare] "=&r"(spare)
+        : [a] "r"(a), [b] "r"(b), [e] "r"(e), [f] "r"(f), [g] "r"(g), [wk] "m"(wk)
+        : "cc");
+    bc = spare;
 }
 
-// sigma1 of words 2 and 3 (`High` false) or of words 0 and 1 (`High` true),
-// placed in words 0 and 1 or 2 and 3 with zeros in the others. Each word is
-// doubled into a 64-bit lane, where a 64-bit shift right is a 32-bit rotation
-// in the low half.
-template <bool High>
-SSSE3_INLINE __m128i SmallSigma1Pair(__m128i x)
+// Round r of a run of eight from the W + K words at w; each variable is in
+// its own role before the first and back in it after the last.
+template <int R>
+SSSE3_INLINE void RoundOfEight(SHA256Variables& v, const std::uint32_t* w)
 {
-    const __m128i doubled = High ? _mm_shuffle_epi32(x, 0x50) : _mm_shuffle_epi32(x, 0xFA);
-    const __m128i sigma = _mm_xor_si128(_mm_xor_si128(_mm_srli_epi64(doubled, 17), _mm_srli_epi64(doubled, 19)),
-                                        _mm_srli_epi32(doubled, 10));
-    // Words 0 and 2 hold the results; -1 bytes of a shuffle give zero.
-    const __m128i toLow = _mm_set_epi64x(-1, 0x0B0A090803020100);
-    const __m128i toHigh = _mm_set_epi64x(0x0B0A090803020100, -1);
-    return _mm_shuffle_epi8(sigma, High ? toHigh : toLow);
+    if constexpr (R % 8 == 0)
+        Round(v.a, v.b, v.d, v.e, v.f, v.g, v.h, w[R], v.bc);
+    else if constexpr (R % 8 == 1)
+        Round(v.h, v.a, v.c, v.d, v.e, v.f, v.g, w[R], v.bc);
+    else if constexpr (R % 8 == 2)
+        Round(v.g, v.h, v.b, v.c, v.d, v.e, v.f, w[R], v.bc);
+    else if constexpr (R % 8 == 3)
+        Round(v.f, v.g, v.a, v.b, v.c, v.d, v.e, w[R], v.bc);
+    else if constexpr (R % 8 == 4)
+        Round(v.e, v.f, v.h, v.a, v.b, v.c, v.d, w[R], v.bc);
+    else if constexpr (R % 8 == 5)
+        Round(v.d, v.e, v.g, v.h, v.a, v.b, v.c, w[R], v.bc);
+    else if constexpr (R % 8 == 6)
+        Round(v.c, v.d, v.f, v.g, v.h, v.a, v.b, w[R], v.bc);
+    else
+        Round(v.b, v.c, v.e, v.f, v.g, v.h, v.a, w[R], v.bc);
 }
 
 // The four groups before the next: x[0] the oldest, words t-16 to t-13.
+// Words t to t + 3 are W[t] = sigma1(W[t-2]) + W[t-7] + sigma0(W[t-15]) +
+// W[t-16] (FIPS 180-4 section 6.2.2), worked out in `words` in four steps;
+// `p`, `q` and `r` carry what a step leaves to the next. SSE has no
+// rotation: sigma0 is five shifts of the four words, the longer of two
+// shifts the same way taken from the shorter, which saves a copy; sigma1
+// doubles two words into 64-bit lanes, where a 64-bit shift right is a 32-bit
+// rotation in the low half, two words at a time since words t + 2 and t + 3
+// need the sigma1 of t and t + 1.
 struct Schedule {
     __m128i x[4];
+    __m128i words, p, q, r;
     std::uint32_t* wk;
 
-    // Words t to t + 3: W[t] = sigma1(W[t-2]) + W[t-7] + sigma0(W[t-15]) +
-    // W[t-16].
-    SSSE3_INLINE void Group(int group)
+    template <int Step>
+    SSSE3_INLINE void GroupStep(int group)
     {
-        const __m128i from15 = _mm_alignr_epi8(x[1], x[0], 4);
-        const __m128i from7 = _mm_alignr_epi8(x[3], x[2], 4);
-        __m128i words = _mm_add_epi32(_mm_add_epi32(x[0], from7), SmallSigma0(from15));
-        words = _mm_add_epi32(words, SmallSigma1Pair<false>(x[3]));
-        words = _mm_add_epi32(words, SmallSigma1Pair<true>(words));
-        x[0] = x[1];
-        x[1] = x[2];
-        x[2] = x[3];
-        x[3] = words;
-        StoreWithConstants(wk, words, group);
+        // Words 0 and 2 of sigma1's lanes to 0 and 1 or to 2 and 3; -1 bytes
+        // of a shuffle give zero.
+        const __m128i toLow = _mm_set_epi64x(-1, 0x0B0A090803020100);
+        const __m128i toHigh = _mm_set_epi64x(0x0B0A090803020100, -1);
+        if constexpr (Step == 0) {
+            // W[t-15..t-12] to p, W[t-16] + W[t-7] to words, the first
+            // shifts of sigma0.
+            words = x[0];
+            asm("movdqa %[x1], %[p]\n\t"
+                "palignr $4, %[words], %[p]\n\t"
+                "movdqa %[x3], %[q]\n\t"
+                "palignr $4, %[x2], %[q]\n\t"
+                "paddd %[q], %[words]\n\t"
+                "movdqa %[p], %[q]\n\t"
+                "psrld $3, %[q]\n\t"
+                "movdqa %[p], %[r]\n\t"
+                "psrld $7, %[r]"
+                : [words] "+x"(words), [p] "=&x"(p), [q] "=&x"(q), [r] "=&x"(r)
+                : [x1] "x"(x[1]), [x2] "x"(x[2]), [x3] "x"(x[3]));
+        } else if constexpr (Step == 1) {
+            // The rest of sigma0, added; W[t-2] and W[t-1] doubled.
+            asm("pxor %[r], %[q]\n\t"
+                "psrld $11, %[r]\n\t"
+                "pxor %[r], %[q]\n\t"
+                "pslld $14, %[p]\n\t"
+                "pxor %[p], %[q]\n\t"
+                "pslld $11, %[p]\n\t"
+                "pxor %[p], %[q]\n\t"
+                "paddd %[q], %[words]\n\t"
+                "pshufd $0xFA, %[x3], %[p]\n\t"
+                "movdqa %[p], %[q]"
+                : [words] "+x"(words), [p] "+x"(p), [q] "+x"(q), [r] "+x"(r)
+                : [x3] "x"(x[3]));
+        } else if constexpr (Step == 2) {
+            // Their sigma1 added to words t and t + 1, which are then
+            // doubled.
+            asm("psrlq $17, %[q]\n\t"
+                "psrld $10, %[p]\n\t"
+                "pxor %[q], %[p]\n\t"
+                "psrlq $2, %[q]\n\t"
+                "pxor %[q], %[p]\n\t"
+                "pshufb %[low], %[p]\n\t"
+                "paddd %[p], %[words]\n\t"
+                "pshufd $0x50, %[words], %[p]\n\t"
+                "movdqa %[p], %[q]"
+                : [words] "+x"(words), [p] "+x"(p), [q] "+x"(q)
+                : [low] "x"(toLow));
+        } else {
+            // Their sigma1 added to words t + 2 and t + 3; the group is
+            // done, W + K stored.
+            asm("psrlq $17, %[q]\n\t"
+                "psrld $10, %[p]\n\t"
+                "pxor %[q], %[p]\n\t"
+                "psrlq $2, %[q]\n\t"
+                "pxor %[q], %[p]\n\t"
+                "pshufb %[high], %[p]\n\t"
+                "paddd %[p], %[words]\n\t"
+                "movdqa %[k], %[p]\n\t"
+                "paddd %[words], %[p]\n\t"
+                "movdqa %[p], %[wk]"
+                : [words] "+x"(words), [p] "+x"(p), [q] "+x"(q),
+                  [wk] "=m"(*reinterpret_cast<__m128i*>(wk + 4 * group))
+                : [high] "x"(toHigh), [k] "m"(*reinterpret_cast<const __m128i*>(K + 4 * group)));
+            x[0] = x[1];
+            x[1] = x[2];
+            x[2] = x[3];
+            x[3] = words;
+        }
     }
 
     SSSE3_INLINE void Start(const std::uint8_t* block, std::uint32_t* into)
@@ -94,14 +210,33 @@ struct Schedule {
         }
     }
 
-    // Groups 4 to 15 beside round groups 0 to 11.
-    template <int RoundGroup>
-    SSSE3_INLINE void After()
+    SSSE3_INLINE void Group(int group)
     {
-        if constexpr (RoundGroup < 12)
-            Group(RoundGroup + 4);
+        GroupStep<0>(group);
+        GroupStep<1>(group);
+        GroupStep<2>(group);
+        GroupStep<3>(group);
     }
 };
+
+// Half a block's rounds, from round r on, with groups firstGroup to
+// firstGroup + 5 of the next block's schedule a step after each of the first
+// 24 rounds. Half rather than all 64 at once: unrolled whole, the 9 KB of the
+// block's code overflowed the decoded-instruction cache at some of its
+// alignments and then ran up to 15 % slower.
+constexpr int RoundsPerHalf = 32;
+constexpr int GroupsPerHalf = 6;
+
+template <int R>
+SSSE3_INLINE void HalfBlock(SHA256Variables& v, const std::uint32_t* w, Schedule& schedule, int firstGroup)
+{
+    if constexpr (R < RoundsPerHalf) {
+        RoundOfEight<R>(v, w);
+        if constexpr (R / 4 < GroupsPerHalf)
+            schedule.template GroupStep<R % 4>(firstGroup + R / 4);
+        HalfBlock<R + 1>(v, w, schedule, firstGroup);
+    }
+}
 
 } // namespace
 
@@ -123,7 +258,9 @@ SSSE3 void SHA256BlocksSsse3(DigestContext& context, const std::uint8_t* blocks,
         const std::uint8_t* next = i + 1 < count ? blocks + 64 : blocks;
         schedule.Start(next, wk[(i + 1) % 2]);
         SHA256Variables v = SHA256LoadVariables(state);
-        SHA256RoundPasses<4, 0>(v, wk[i % 2], schedule);
+        const std::uint32_t* w = wk[i % 2];
+        for (int half = 0; half < 2; ++half)
+            HalfBlock<0>(v, w + RoundsPerHalf * half, schedule, 4 + GroupsPerHalf * half);
         SHA256AddVariables(state, v);
     }
 

@@ -1,31 +1,28 @@
 #pragma once
 
-// The scalar rounds of SHA-256 that the block functions with a vector message
-// schedule share: the rounds read W + K, worked out beforehand on the vector
-// units, and run on the integer units beside the schedule of the next block.
-// With the schedule off their units the rounds are bound by how many
-// instructions they issue rather than by their chains, so this form takes the
-// fewest: W + K is read as one word and the majority is ((a ^ b) & (b ^ c)) ^
-// b, where b ^ c is the a ^ b of the round before (the portable function's
-// form instead keeps its chains short).
+// The scalar rounds of SHA-256 beside a vector message schedule: the rounds
+// read W + K, worked out beforehand on the vector units, and run on the
+// integer units beside the schedule of the next block. With the schedule off
+// their units the rounds are bound by how many instructions they issue rather
+// than by their chains, so this form takes the fewest: W + K is read as one
+// word and the majority is ((a ^ b) & (b ^ c)) ^ b, where b ^ c is the a ^ b
+// of the round before (the portable function's form instead keeps its chains
+// short). The rounds here are the AVX2 function's, whose rotations are rorx;
+// the SSSE3 function shares the variables and has rounds of its own in
+// assembly (sha256_ssse3.cpp), since without rorx the compiler spent more
+// copies than the rotations need.
 //
 // Everything here is inlined whole into the calling block function and
 // compiled for its instruction set, which the including file names in
-// SHA256_ROUNDS_TARGET (the rotations become rorx where it allows BMI2; where
-// it does not, it sets SHA256_ROUNDS_NESTED_SIGMAS to 1). So
-// each file has its own copy, in an unnamed namespace: the linker never takes
-// one file's copy, built for instructions another processor may lack, for
-// another's.
+// SHA256_ROUNDS_TARGET. So each file has its own copy, in an unnamed
+// namespace: the linker never takes one file's copy, built for instructions
+// another processor may lack, for another's.
 
 #include <bit>
 #include <cstdint>
 
 #ifndef SHA256_ROUNDS_TARGET
 #error "define SHA256_ROUNDS_TARGET to the target attribute of the including file"
-#endif
-
-#ifndef SHA256_ROUNDS_NESTED_SIGMAS
-#define SHA256_ROUNDS_NESTED_SIGMAS 0
 #endif
 
 #define SHA256_ROUNDS_INLINE __attribute__((target(SHA256_ROUNDS_TARGET), always_inline)) inline
@@ -54,26 +51,16 @@ SHA256_ROUNDS_INLINE void SHA256AddVariables(std::uint32_t* state, const SHA256V
     state[7] += v.h;
 }
 
-// The capital sigmas. With rorx (BMI2) the three rotations of the word run
-// side by side, each into a register of its own; without it a rotation
-// overwrites its source, which then costs a copy each, and the nested form
-// with one copy takes fewer instructions.
+// The capital sigmas; with rorx the three rotations of the word run side by
+// side, each into a register of its own.
 SHA256_ROUNDS_INLINE std::uint32_t SHA256BigSigma0(std::uint32_t a)
 {
-#if SHA256_ROUNDS_NESTED_SIGMAS
-    return std::rotr(std::rotr(std::rotr(a, 9) ^ a, 11) ^ a, 2);
-#else
     return std::rotr(a, 2) ^ std::rotr(a, 13) ^ std::rotr(a, 22);
-#endif
 }
 
 SHA256_ROUNDS_INLINE std::uint32_t SHA256BigSigma1(std::uint32_t e)
 {
-#if SHA256_ROUNDS_NESTED_SIGMAS
-    return std::rotr(std::rotr(std::rotr(e, 14) ^ e, 5) ^ e, 6);
-#else
     return std::rotr(e, 6) ^ std::rotr(e, 11) ^ std::rotr(e, 25);
-#endif
 }
 
 // `bc` holds b ^ c on entry and a ^ b, the next round's b ^ c, on return.
@@ -124,25 +111,6 @@ SHA256_ROUNDS_INLINE void SHA256RoundPass(SHA256Variables& v, const std::uint32_
     between.template AfterQuarter<2>();
     SHA256TwoRounds<Stride, 3>(v, w);
     between.template AfterQuarter<3>();
-}
-
-// Rounds 4g to 4g + 3 for g = 2p and 2p + 1, then on to pass p + 1. Group g's
-// four W + K words lie at wk + Stride * g. After each group,
-// between.template After<g>() runs the vector work the caller puts beside the
-// rounds (the next block's schedule).
-template <int Stride, int Pass, class Between>
-SHA256_ROUNDS_INLINE void SHA256RoundPasses(SHA256Variables& v, const std::uint32_t* wk, Between& between)
-{
-    if constexpr (Pass < 8) {
-        const std::uint32_t* w = wk + Stride * 2 * Pass;
-        SHA256TwoRounds<Stride, 0>(v, w);
-        SHA256TwoRounds<Stride, 1>(v, w);
-        between.template After<2 * Pass>();
-        SHA256TwoRounds<Stride, 2>(v, w);
-        SHA256TwoRounds<Stride, 3>(v, w);
-        between.template After<2 * Pass + 1>();
-        SHA256RoundPasses<Stride, Pass + 1>(v, wk, between);
-    }
 }
 
 } // namespace

@@ -200,9 +200,15 @@ constexpr HashDescriptor SHA512Descriptor{
 void ChooseSHA512BlockFunction(BlockFunctions choice)
 {
     blockFunction = Portable;
+#if X86_BLOCK_FUNCTIONS
+    // From the least the choice allows to the most, each one this processor
+    // runs replacing the one before.
+    if (choice >= BlockFunctions::SSSE3 && ProcessorHasSsse3())
+        blockFunction = {SHA512BlocksSsse3, "SSSE3"};
 #if X86_AVX2_BLOCK_FUNCTION
     if (choice >= BlockFunctions::AVX2 && ProcessorHasAvx2())
         blockFunction = {SHA512BlocksAvx2, "AVX2"};
+#endif
 #else
     static_cast<void>(choice);
 #endif

@@ -48,7 +48,7 @@ void LeaveLastBlockPending(DigestContext& context, const std::uint8_t* blocks, s
         std::memcpy(context.PendingBlock, last, BlockLength);
 }
 
-// SSSE3: SHA1BlocksSsse3 and SHA256BlocksSsse3 may run.
+// SSSE3: SHA1BlocksSsse3, SHA256BlocksSsse3 and SHA512BlocksSsse3 may run.
 bool ProcessorHasSsse3();
 
 // BlockRuns (hash.h) that leave the same record as the portable ones.
@@ -56,6 +56,7 @@ void SHA1BlocksShaNi(DigestContext& context, const std::uint8_t* blocks, std::si
 void SHA256BlocksShaNi(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
 void SHA1BlocksSsse3(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
 void SHA256BlocksSsse3(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
+void SHA512BlocksSsse3(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
 
 // SSE2, which every x86-64 processor has.
 extern const MD5LaneKernel MD5LanesSse2;

@@ -259,7 +259,7 @@ TEST_F(HashRegistryTest, StartUpPicksTheBlockFunctionsThisProcessorRuns)
     const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
     const bool ssse3 = __builtin_cpu_supports("ssse3");
     const std::string shaFamily = shaNi ? "SHA-NI" : avx2 ? "AVX2" : ssse3 ? "SSSE3" : "portable";
-    const std::string sha512Family = avx2 ? "AVX2" : "portable";
+    const std::string sha512Family = avx2 ? "AVX2" : ssse3 ? "SSSE3" : "portable";
     EXPECT_EQ(BlockFunctionName(MD5AlgorithmId), std::string("portable"));
     EXPECT_EQ(BlockFunctionName(SHA1AlgorithmId), shaFamily);
     EXPECT_EQ(BlockFunctionName(SHA224AlgorithmId), shaFamily);
