@@ -87,6 +87,8 @@ bench: build
 	OPENSSL_ia32cap='~0x10000A0000000000:0' ./$(BUILD)/bench/bench_hash --benchmark_filter=SHA
 	@echo "== Run 3: the SHA cases against OpenSSL without its SHA-extension path, as on a processor without them"
 	OPENSSL_ia32cap=':~0x20000000' ./$(BUILD)/bench/bench_hash --benchmark_filter=SHA
+	@echo "== Run 3b: the SHA cases against OpenSSL's SSSE3 code (its AVX, AVX2 and SHA-extension paths masked), as on a processor without AVX2"
+	OPENSSL_ia32cap='~0x1000000000000000:~0x20000020' ./$(BUILD)/bench/bench_hash --benchmark_filter=SHA
 	@echo "== Run 4: whole engine jobs over many files, MD5 and SHA-256, against md5sum and sha256sum, xargs -P2 and openssl dgst"
 	./$(BUILD)/bench/bench_many_files $(BUILD)/bench-files
 	@echo "== Run 4: whole engine BLAKE3 jobs, one file of 1 GiB in parts and 1,000 files of 1 MiB, against b3sum"

@@ -34,14 +34,20 @@ inline const std::vector<std::uint8_t>& ChunkData()
 }
 
 // OpenSSL as this process runs it: by default on whatever the processor
-// offers; held to its plain 64-bit code, or kept off its SHA-extension path
-// only, when OPENSSL_ia32cap masks them (make bench).
+// offers; held to its plain 64-bit code, to its SSSE3 code (AVX, AVX2 and the
+// SHA extensions masked, as on a processor of before 2013), or kept off its
+// SHA-extension path only, when OPENSSL_ia32cap masks them (make bench).
 inline std::string OpenSSLName()
 {
     const char* mask = std::getenv("OPENSSL_ia32cap");
     if (mask == nullptr)
         return "openssl";
-    return std::string(mask) == ":~0x20000000" ? "openssl-without-SHA-NI" : "openssl-plain64";
+    const std::string masked = mask;
+    if (masked == ":~0x20000000")
+        return "openssl-without-SHA-NI";
+    if (masked == "~0x1000000000000000:~0x20000020")
+        return "openssl-SSSE3";
+    return "openssl-plain64";
 }
 
 // One running digest on either side, a round adding ChunksPerRound chunks.
