@@ -113,7 +113,7 @@ SSSE3 void SHA1BlocksSsse3(DigestContext& context, const std::uint8_t* blocks, s
         const std::uint8_t* next = i + 1 < count ? blocks + 64 : blocks;
         schedule.Start(next, wk[(i + 1) % 2]);
         SHA1Variables v = SHA1LoadVariables(state);
-        SHA1RoundsFrom<4, 0>(v, wk[i % 2], schedule);
+        SHA1RoundsFrom<false, 4, 0>(v, wk[i % 2], schedule);
         SHA1AddVariables(state, v);
     }
 
