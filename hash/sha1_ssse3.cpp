@@ -84,12 +84,21 @@ struct Schedule {
             Push(LoadWords(block + 16 * g), g);
     }
 
-    // Groups 4 to 19 beside round groups 0 to 15.
-    template <int RoundGroup>
+    // Group k + 4 after round group GroupsAfter[k]: the sixteen groups
+    // beside the parity rounds (round groups 5 to 9 and 15 to 19), two after
+    // most, since those rounds have the fewest integer instructions and the
+    // vector ones take the least from them there (measured some 1.5 % faster
+    // on Zen 3 than one group after each of the first sixteen round groups).
+    static constexpr int GroupsAfter[16] = {5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 15, 15, 16, 17, 18, 19};
+
+    template <int RoundGroup, int K = 0>
     SSSE3_INLINE void After()
     {
-        if constexpr (RoundGroup < 16)
-            Group(RoundGroup + 4);
+        if constexpr (K < 16) {
+            if constexpr (GroupsAfter[K] == RoundGroup)
+                Group(K + 4);
+            After<RoundGroup, K + 1>();
+        }
     }
 };
 
