@@ -87,9 +87,9 @@ struct Schedule {
 // first block's rounds, 12 to 19 beside the second's, each after one of the
 // round groups of the parity rounds (20 to 39 and 60 to 79). Those have the
 // fewest integer instructions, so the vector ones take the least from them:
-// measured some 4 % faster on Zen 3 than the groups spread evenly over all
-// twenty, and 1 to 3 % faster than most other choices among the parity
-// rounds' ten.
+// measured 1.5 % faster on Zen 3 than the groups spread evenly over all
+// twenty round groups; the other choices of eight among the parity rounds'
+// ten measured from 4 % slower to as fast.
 template <int First>
 struct Beside {
     Schedule& schedule;

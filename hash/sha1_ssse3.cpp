@@ -87,7 +87,7 @@ struct Schedule {
     // Group k + 4 after round group GroupsAfter[k]: the sixteen groups
     // beside the parity rounds (round groups 5 to 9 and 15 to 19), two after
     // most, since those rounds have the fewest integer instructions and the
-    // vector ones take the least from them there (measured some 1.5 % faster
+    // vector ones take the least from them there (measured some 2 % faster
     // on Zen 3 than one group after each of the first sixteen round groups).
     static constexpr int GroupsAfter[16] = {5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 15, 15, 16, 17, 18, 19};
 

@@ -58,8 +58,9 @@ SHA1_ROUNDS_INLINE void SHA1RoundsFrom(SHA1Variables& s, const std::uint32_t* wk
         const std::uint32_t w = wk[Stride * (R / 4) + R % 4];
         if constexpr (R < 20 && AndNot) {
             // The choice as two terms that never share a bit, each one
-            // instruction from b, the d term first: measured some 3 % faster
-            // on Zen 3 than the form below, which waits two steps for b.
+            // instruction from b, the d term first: measured some 7 % faster
+            // on Zen 3 than the form below, which waits two steps for b, and
+            // 1.5 % faster than with the c term first.
             e = e + w + (~b & d) + (b & c) + std::rotl(a, 5);
         } else if constexpr (R < 20) {
             // Without andn, ~b costs an instruction of its own.
