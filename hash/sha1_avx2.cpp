@@ -118,7 +118,8 @@ struct Beside {
 // Aligned to 64 bytes, so that its instructions fall into the same 64-byte
 // windows of the decoder and its cache wherever the linker puts it: the
 // function measured 2 to 3 % slower on Zen 3 starting 32 bytes past one.
-__attribute__((aligned(64))) AVX2 void SHA1BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, std::size_t count)
+__attribute__((aligned(64))) AVX2 void SHA1BlocksAvx2(DigestContext& context, const std::uint8_t* blocks,
+                                                      std::size_t count)
 {
     LeaveLastBlockPending<64>(context, blocks, count);
     std::uint32_t state[5];
