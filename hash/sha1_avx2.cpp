@@ -94,10 +94,12 @@ template <int First>
 struct Beside {
     Schedule& schedule;
 
-    // The schedule group after round group g, or -1 for none.
+    // The schedule group after round group g, or -1 for none. The second
+    // block's last group comes one round group earlier, after the next but
+    // last: measured 1 % faster than after the last, as the first block's.
     static constexpr int GroupAfter(int g)
     {
-        constexpr int after[8] = {5, 6, 7, 8, 9, 15, 17, 19};
+        constexpr int after[8] = {5, 6, 7, 8, 9, 15, 17, First == 4 ? 19 : 18};
         for (int k = 0; k < 8; ++k) {
             if (after[k] == g)
                 return First + k;
