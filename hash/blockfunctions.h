@@ -34,7 +34,7 @@
 enum class BlockFunctions {
     Portable, // the portable function for every algorithm
     SSSE3,    // SSE2, SSSE3, SSE4.1 and PCLMULQDQ
-    AVX2,     // also AVX2 and BMI2
+    AVX2,     // also AVX2, BMI1 and BMI2
     AVX512,   // also AVX-512; everything but the SHA instructions
     Fastest,  // everything this processor runs
 };

@@ -172,7 +172,7 @@ void ChooseSHA1BlockFunction(BlockFunctions choice)
     if (choice >= BlockFunctions::SSSE3 && ProcessorHasSsse3())
         blockFunction = {SHA1BlocksSsse3, "SSSE3"};
 #if X86_AVX2_BLOCK_FUNCTION
-    if (choice >= BlockFunctions::AVX2 && ProcessorHasAvx2())
+    if (choice >= BlockFunctions::AVX2 && ProcessorHasAvx2() && __builtin_cpu_supports("bmi"))
         blockFunction = {SHA1BlocksAvx2, "AVX2"};
 #endif
     if (choice == BlockFunctions::Fastest && ProcessorHasShaNi())

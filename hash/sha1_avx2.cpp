@@ -4,7 +4,8 @@
 // schedule (that of sha1_ssse3.cpp) works within the halves. The schedule of
 // the next two blocks runs on the vector units while the scalar rounds
 // (sha1rounds.h) of these two run on the integer units; BMI2 gives the
-// rounds' rotations as rorx, which leaves its source intact.
+// rounds' rotations as rorx, which leaves its source intact, and BMI1 the
+// andn of rounds 0 to 19.
 
 #include "x86blocks.h"
 
@@ -14,11 +15,11 @@
 
 #include <cstring>
 
-#define SHA1_ROUNDS_TARGET "avx2,bmi2"
+#define SHA1_ROUNDS_TARGET "avx2,bmi,bmi2"
 #include "sha1rounds.h"
 
-#define AVX2 __attribute__((target("avx2,bmi2")))
-#define AVX2_INLINE __attribute__((target("avx2,bmi2"), always_inline)) inline
+#define AVX2 __attribute__((target("avx2,bmi,bmi2")))
+#define AVX2_INLINE __attribute__((target("avx2,bmi,bmi2"), always_inline)) inline
 
 namespace {
 
@@ -83,26 +84,44 @@ struct Schedule {
 };
 
 // The next pair's schedule beside the rounds: groups 4 to 11 beside the
-// first block's rounds, 12 to 19 beside the second's. The eight groups are
-// spread evenly over the twenty groups of rounds, group k after round group
-// 5k / 2, so that the vector instructions reach the processor among the
-// scalar ones all through the block (measured some 2 % faster than one
-// group after every second round group of the first sixteen).
+// first block's rounds, 12 to 19 beside the second's, each after one of the
+// round groups of the parity rounds (20 to 39 and 60 to 79). Those have the
+// fewest integer instructions, so the vector ones take the least from them:
+// measured 1.5 % faster on Zen 3 than the groups spread evenly over all
+// twenty round groups; the other choices of eight among the parity rounds'
+// ten measured from 4 % slower to as fast.
 template <int First>
 struct Beside {
     Schedule& schedule;
 
+    // The schedule group after round group g, or -1 for none. The second
+    // block's last group comes one round group earlier, after the next but
+    // last: measured 1 % faster than after the last, as the first block's.
+    static constexpr int GroupAfter(int g)
+    {
+        constexpr int after[8] = {5, 6, 7, 8, 9, 15, 17, First == 4 ? 19 : 18};
+        for (int k = 0; k < 8; ++k) {
+            if (after[k] == g)
+                return First + k;
+        }
+        return -1;
+    }
+
     template <int RoundGroup>
     AVX2_INLINE void After()
     {
-        if constexpr (RoundGroup % 5 == 0 || RoundGroup % 5 == 2)
-            schedule.Group(First + 2 * (RoundGroup / 5) + (RoundGroup % 5 == 2 ? 1 : 0));
+        if constexpr (GroupAfter(RoundGroup) >= 0)
+            schedule.Group(GroupAfter(RoundGroup));
     }
 };
 
 } // namespace
 
-AVX2 void SHA1BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, std::size_t count)
+// Aligned to 64 bytes, so that its instructions fall into the same 64-byte
+// windows of the decoder and its cache wherever the linker puts it: the
+// function measured 2 to 3 % slower on Zen 3 starting 32 bytes past one.
+__attribute__((aligned(64))) AVX2 void SHA1BlocksAvx2(DigestContext& context, const std::uint8_t* blocks,
+                                                      std::size_t count)
 {
     LeaveLastBlockPending<64>(context, blocks, count);
     std::uint32_t state[5];
@@ -124,12 +143,12 @@ AVX2 void SHA1BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, std
 
         Beside<4> first{schedule};
         SHA1Variables v = SHA1LoadVariables(state);
-        SHA1RoundsFrom<8, 0>(v, current, first);
+        SHA1RoundsFrom<true, 8, 0>(v, current, first);
         SHA1AddVariables(state, v);
         if (i + 1 < count) {
             Beside<12> second{schedule};
             v = SHA1LoadVariables(state);
-            SHA1RoundsFrom<8, 0>(v, current + 4, second);
+            SHA1RoundsFrom<true, 8, 0>(v, current + 4, second);
             SHA1AddVariables(state, v);
         }
     }

@@ -32,16 +32,19 @@ SHA_NI inline __m128i Groups(__m128i& abcd, __m128i before, __m128i wPlusE, __m1
     if constexpr (Group < 20) {
         if constexpr (Group > 0)
             wPlusE = _mm_sha1nexte_epu32(before, w[Group % 4]);
-        const __m128i current = abcd;
-        abcd = _mm_sha1rnds4_epu32(abcd, wPlusE, Group / 5);
         // The words of group g + 4 replace those of group g, which no later
         // group reads: W[t] = rotl(W[t-3] ^ W[t-8] ^ W[t-14] ^ W[t-16], 1).
+        // They come before this group's rounds, which wait for the rounds
+        // before them: ahead of sha1rnds4 in the program, the schedule's
+        // instructions run while it waits instead of holding it up.
         if constexpr (Group + 4 < 20) {
             __m128i& next = w[Group % 4];
             next = _mm_sha1msg1_epu32(next, w[(Group + 1) % 4]);
             next = _mm_xor_si128(next, w[(Group + 2) % 4]);
             next = _mm_sha1msg2_epu32(next, w[(Group + 3) % 4]);
         }
+        const __m128i current = abcd;
+        abcd = _mm_sha1rnds4_epu32(abcd, wPlusE, Group / 5);
         return Groups<Group + 1>(abcd, current, wPlusE, w);
     } else {
         return before;
@@ -50,7 +53,10 @@ SHA_NI inline __m128i Groups(__m128i& abcd, __m128i before, __m128i wPlusE, __m1
 
 } // namespace
 
-SHA_NI void SHA1BlocksShaNi(DigestContext& context, const std::uint8_t* blocks, std::size_t count)
+// Aligned to 64 bytes as SHA1BlocksAvx2 is: with the schedule ahead of the
+// rounds, measured 0.7 % faster on Zen 3; either alone changed nothing.
+__attribute__((aligned(64))) SHA_NI void SHA1BlocksShaNi(DigestContext& context, const std::uint8_t* blocks,
+                                                         std::size_t count)
 {
     LeaveLastBlockPending<64>(context, blocks, count);
     // a, b, c, d with a in the top word; e alone in the top word.

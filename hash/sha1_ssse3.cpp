@@ -84,12 +84,21 @@ struct Schedule {
             Push(LoadWords(block + 16 * g), g);
     }
 
-    // Groups 4 to 19 beside round groups 0 to 15.
-    template <int RoundGroup>
+    // Group k + 4 after round group GroupsAfter[k]: the sixteen groups
+    // beside the parity rounds (round groups 5 to 9 and 15 to 19), two after
+    // most, since those rounds have the fewest integer instructions and the
+    // vector ones take the least from them there (measured some 2 % faster
+    // on Zen 3 than one group after each of the first sixteen round groups).
+    static constexpr int GroupsAfter[16] = {5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 15, 15, 16, 17, 18, 19};
+
+    template <int RoundGroup, int K = 0>
     SSSE3_INLINE void After()
     {
-        if constexpr (RoundGroup < 16)
-            Group(RoundGroup + 4);
+        if constexpr (K < 16) {
+            if constexpr (GroupsAfter[K] == RoundGroup)
+                Group(K + 4);
+            After<RoundGroup, K + 1>();
+        }
     }
 };
 
@@ -113,7 +122,7 @@ SSSE3 void SHA1BlocksSsse3(DigestContext& context, const std::uint8_t* blocks, s
         const std::uint8_t* next = i + 1 < count ? blocks + 64 : blocks;
         schedule.Start(next, wk[(i + 1) % 2]);
         SHA1Variables v = SHA1LoadVariables(state);
-        SHA1RoundsFrom<4, 0>(v, wk[i % 2], schedule);
+        SHA1RoundsFrom<false, 4, 0>(v, wk[i % 2], schedule);
         SHA1AddVariables(state, v);
     }
 

@@ -9,7 +9,8 @@
 //
 // Everything here is inlined whole into the calling block function and
 // compiled for its instruction set, which the including file names in
-// SHA1_ROUNDS_TARGET (the rotations become rorx where it allows BMI2). So
+// SHA1_ROUNDS_TARGET (the rotations become rorx where it allows BMI2, and
+// with AndNot the choice of rounds 0 to 19 is written for BMI1's andn). So
 // each file has its own copy, in an unnamed namespace: the linker never takes
 // one file's copy, built for instructions another processor may lack, for
 // another's.
@@ -45,7 +46,7 @@ SHA1_ROUNDS_INLINE void SHA1AddVariables(std::uint32_t* state, const SHA1Variabl
 // Rounds R to 79, group g's four W + K words at wk + Stride * g; after the
 // last round of each group, between.template After<g>() runs the vector work
 // the caller puts beside the rounds (the next block's schedule).
-template <int Stride, int R, class Between>
+template <bool AndNot, int Stride, int R, class Between>
 SHA1_ROUNDS_INLINE void SHA1RoundsFrom(SHA1Variables& s, const std::uint32_t* wk, Between& between)
 {
     if constexpr (R < 80) {
@@ -55,7 +56,14 @@ SHA1_ROUNDS_INLINE void SHA1RoundsFrom(SHA1Variables& s, const std::uint32_t* wk
         const std::uint32_t d = s.v[(8 - R % 5) % 5];
         std::uint32_t& e = s.v[(9 - R % 5) % 5];
         const std::uint32_t w = wk[Stride * (R / 4) + R % 4];
-        if constexpr (R < 20) {
+        if constexpr (R < 20 && AndNot) {
+            // The choice as two terms that never share a bit, each one
+            // instruction from b, the d term first: measured some 7 % faster
+            // on Zen 3 than the form below, which waits two steps for b, and
+            // 1.5 % faster than with the c term first.
+            e = e + w + (~b & d) + (b & c) + std::rotl(a, 5);
+        } else if constexpr (R < 20) {
+            // Without andn, ~b costs an instruction of its own.
             e = e + w + (((c ^ d) & b) ^ d) + std::rotl(a, 5);
         } else if constexpr (R >= 40 && R < 60) {
             // The majority as two terms that never share a bit: c & d does
@@ -67,7 +75,7 @@ SHA1_ROUNDS_INLINE void SHA1RoundsFrom(SHA1Variables& s, const std::uint32_t* wk
         b = std::rotl(b, 30);
         if constexpr (R % 4 == 3)
             between.template After<R / 4>();
-        SHA1RoundsFrom<Stride, R + 1>(s, wk, between);
+        SHA1RoundsFrom<AndNot, Stride, R + 1>(s, wk, between);
     }
 }
 

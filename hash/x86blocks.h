@@ -82,8 +82,9 @@ extern const BLAKE3LaneFunction BLAKE3LanesSse41;
 
 #if X86_AVX2_BLOCK_FUNCTION
 
-// AVX2 and BMI2, usable by the operating system: SHA1BlocksAvx2,
-// SHA256BlocksAvx2, SHA512BlocksAvx2 and MD5LanesAvx2 may run.
+// AVX2 and BMI2, usable by the operating system: SHA256BlocksAvx2,
+// SHA512BlocksAvx2 and MD5LanesAvx2 may run, and SHA1BlocksAvx2 where the
+// processor also reports BMI1.
 bool ProcessorHasAvx2();
 
 void SHA1BlocksAvx2(DigestContext& context, const std::uint8_t* blocks, std::size_t count);
