@@ -6,15 +6,10 @@
 // numbers; every x86-64 processor since 2008 has it. The AVX2 function
 // (sha256_avx2.cpp) is the same schedule on two blocks.
 //
-// These are the processors without rorx, where a rotation overwrites its
-// source and costs a copy. Each capital sigma here takes two copies and runs
-// its three rotations side by side, a chain of three steps; the nested form
-// with one copy saves an instruction but makes the chain the next round
-// waits on five steps long, and measured 15 % slower on a Zen 3 core. The
-// compiler gave the side-by-side form three copies and the nested one more
-// than it needs, and with the schedule beside them the core is bound by how
-// many instructions it issues; so the rounds and the schedule are written
-// out in assembly, 28 instructions a round and 38 a group of the schedule.
+// These are the processors without rorx, where the core, with the schedule
+// beside the rounds, is bound by how many instructions it issues: the rounds
+// (sha2ssse3rounds.h, 28 instructions a round) and the schedule (38 a group)
+// are written out in assembly.
 
 #include "sha256_constants.h"
 #include "x86blocks.h"
@@ -25,8 +20,7 @@
 
 #include <cstring>
 
-#define SHA256_ROUNDS_TARGET "ssse3"
-#include "sha256rounds.h"
+#include "sha2ssse3rounds.h"
 
 #define SSSE3 __attribute__((target("ssse3")))
 #define SSSE3_INLINE __attribute__((target("ssse3"), always_inline)) inline
@@ -48,71 +42,11 @@ SSSE3_INLINE void StoreWithConstants(std::uint32_t* wk, __m128i words, int group
     _mm_store_si128(reinterpret_cast<__m128i*>(wk + 4 * group), _mm_add_epi32(words, k));
 }
 
-// One round of FIPS 180-4 section 6.2.2 on W + K word wk: d becomes the new
-// e and h the new a. `bc` holds b ^ c on entry and a ^ b, the next round's
-// b ^ c, on return, so the majority is ((a ^ b) & (b ^ c)) ^ b. Sigma1 comes
-// first, since the next round waits on e; h is then added to d once it holds
-// all of T1.
-SSSE3_INLINE void Round(std::uint32_t a, std::uint32_t b, std::uint32_t& d, std::uint32_t e, std::uint32_t f,
-                        std::uint32_t g, std::uint32_t& h, const std::uint32_t& wk, std::uint32_t& bc)
-{
-    std::uint32_t sigma, spare;
-    asm("mov %[e], %[sigma]\n\t"
-        "mov %[e], %[spare]\n\t"
-        "ror $6, %[sigma]\n\t"
-        "ror $11, %[spare]\n\t"
-        "xor %[spare], %[sigma]\n\t"
-        "ror $14, %[spare]\n\t"
-        "xor %[spare], %[sigma]\n\t" // Sigma1(e)
-        "add %[wk], %[h]\n\t"
-        "mov %[f], %[spare]\n\t"
-        "xor %[g], %[spare]\n\t"
-        "and %[e], %[spare]\n\t"
-        "xor %[g], %[spare]\n\t" // Ch(e, f, g)
-        "add %[spare], %[h]\n\t"
-        "add %[sigma], %[h]\n\t" // T1
-        "add %[h], %[d]\n\t"
-        "mov %[a], %[sigma]\n\t"
-        "mov %[a], %[spare]\n\t"
-        "ror $2, %[sigma]\n\t"
-        "ror $13, %[spare]\n\t"
-        "xor %[spare], %[sigma]\n\t"
-        "ror $9, %[spare]\n\t"
-        "xor %[spare], %[sigma]\n\t" // Sigma0(a)
-        "add %[sigma], %[h]\n\t"
-        "mov %[a], %[spare]\n\t"
-        "xor %[b], %[spare]\n\t"
-        "and %[spare], %[bc]\n\t"
-        "xor %[b], %[bc]\n\t" // Maj(a, b, c)
-        "add %[bc], %[h]"
-        : [h] "+r"(h), [d] "+r"(d), [bc] "+r"(bc), [sigma] "=&r"(sigma), [spare] "=&r"(spare)
-        : [a] "r"(a), [b] "r"(b), [e] "r"(e), [f] "r"(f), [g] "r"(g), [wk] "m"(wk)
-        : "cc");
-    bc = spare;
-}
-
-// Round r of a run of eight from the W + K words at w; each variable is in
-// its own role before the first and back in it after the last.
-template <int R>
-SSSE3_INLINE void RoundOfEight(SHA256Variables& v, const std::uint32_t* w)
-{
-    if constexpr (R % 8 == 0)
-        Round(v.a, v.b, v.d, v.e, v.f, v.g, v.h, w[R], v.bc);
-    else if constexpr (R % 8 == 1)
-        Round(v.h, v.a, v.c, v.d, v.e, v.f, v.g, w[R], v.bc);
-    else if constexpr (R % 8 == 2)
-        Round(v.g, v.h, v.b, v.c, v.d, v.e, v.f, w[R], v.bc);
-    else if constexpr (R % 8 == 3)
-        Round(v.f, v.g, v.a, v.b, v.c, v.d, v.e, w[R], v.bc);
-    else if constexpr (R % 8 == 4)
-        Round(v.e, v.f, v.h, v.a, v.b, v.c, v.d, w[R], v.bc);
-    else if constexpr (R % 8 == 5)
-        Round(v.d, v.e, v.g, v.h, v.a, v.b, v.c, w[R], v.bc);
-    else if constexpr (R % 8 == 6)
-        Round(v.c, v.d, v.f, v.g, v.h, v.a, v.b, w[R], v.bc);
-    else
-        Round(v.b, v.c, v.e, v.f, v.g, v.h, v.a, w[R], v.bc);
-}
+// FIPS 180-4 section 4.1.2: Sigma1 turns by 6, 11 and 25, Sigma0 by 2, 13
+// and 22.
+using Sigma1Turns = SHA2SigmaTurns<6, 11, 14>;
+using Sigma0Turns = SHA2SigmaTurns<2, 13, 9>;
+using Variables = SHA2Variables<std::uint32_t>;
 
 // The four groups before the next: x[0] the oldest, words t-16 to t-13.
 // Words t to t + 3 are W[t] = sigma1(W[t-2]) + W[t-7] + sigma0(W[t-15]) +
@@ -228,10 +162,10 @@ constexpr int RoundsPerHalf = 32;
 constexpr int GroupsPerHalf = 6;
 
 template <int R>
-SSSE3_INLINE void HalfBlock(SHA256Variables& v, const std::uint32_t* w, Schedule& schedule, int firstGroup)
+SSSE3_INLINE void HalfBlock(Variables& v, const std::uint32_t* w, Schedule& schedule, int firstGroup)
 {
     if constexpr (R < RoundsPerHalf) {
-        RoundOfEight<R>(v, w);
+        SHA2RoundOfEight<R, Sigma1Turns, Sigma0Turns>(v, w);
         if constexpr (R / 4 < GroupsPerHalf)
             schedule.template GroupStep<R % 4>(firstGroup + R / 4);
         HalfBlock<R + 1>(v, w, schedule, firstGroup);
@@ -257,11 +191,11 @@ SSSE3 void SHA256BlocksSsse3(DigestContext& context, const std::uint8_t* blocks,
         // branch around the schedule beside every round.
         const std::uint8_t* next = i + 1 < count ? blocks + 64 : blocks;
         schedule.Start(next, wk[(i + 1) % 2]);
-        SHA256Variables v = SHA256LoadVariables(state);
+        Variables v = SHA2LoadVariables(state);
         const std::uint32_t* w = wk[i % 2];
         for (int half = 0; half < 2; ++half)
             HalfBlock<0>(v, w + RoundsPerHalf * half, schedule, 4 + GroupsPerHalf * half);
-        SHA256AddVariables(state, v);
+        SHA2AddVariables(state, v);
     }
 
     std::memcpy(context.State, state, sizeof state);

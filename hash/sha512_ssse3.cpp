@@ -17,6 +17,8 @@
 
 #include <cstring>
 
+#include "sha2ssse3rounds.h"
+
 #define SSSE3 __attribute__((target("ssse3")))
 // The helpers are inlined whole into the one function, so that the variables
 // and the schedule stay in registers across every round.
@@ -127,77 +129,11 @@ struct Schedule {
 };
 
 // ---------------------------------------------------------------------------
-// The rounds, bound with the schedule beside them by how many instructions
-// they issue: W + K is read as one word and the majority is
-// ((a ^ b) & (b ^ c)) ^ b, where b ^ c is the a ^ b of the round before.
-
-struct Variables {
-    std::uint64_t a, b, c, d, e, f, g, h;
-    std::uint64_t bc; // b ^ c of the coming round
-};
-
-// One round of FIPS 180-4 section 6.4.2 on W + K word wk: d becomes the new
-// e and h the new a; `bc` becomes a ^ b.
-SSSE3_INLINE void Round(std::uint64_t a, std::uint64_t b, std::uint64_t& d, std::uint64_t e, std::uint64_t f,
-                        std::uint64_t g, std::uint64_t& h, const std::uint64_t& wk, std::uint64_t& bc)
-{
-    std::uint64_t sigma, spare;
-    asm("mov %[e], %[sigma]\n\t"
-        "mov %[e], %[spare]\n\t"
-        "ror $14, %[sigma]\n\t"
-        "ror $18, %[spare]\n\t"
-        "xor %[spare], %[sigma]\n\t"
-        "ror $23, %[spare]\n\t"
-        "xor %[spare], %[sigma]\n\t" // Sigma1(e)
-        "add %[wk], %[h]\n\t"
-        "mov %[f], %[spare]\n\t"
-        "xor %[g], %[spare]\n\t"
-        "and %[e], %[spare]\n\t"
-        "xor %[g], %[spare]\n\t" // Ch(e, f, g)
-        "add %[spare], %[h]\n\t"
-        "add %[sigma], %[h]\n\t" // T1
-        "add %[h], %[d]\n\t"
-        "mov %[a], %[sigma]\n\t"
-        "mov %[a], %[spare]\n\t"
-        "ror $28, %[sigma]\n\t"
-        "ror $34, %[spare]\n\t"
-        "xor %[spare], %[sigma]\n\t"
-        "ror $5, %[spare]\n\t"
-        "xor %[spare], %[sigma]\n\t" // Sigma0(a)
-        "add %[sigma], %[h]\n\t"
-        "mov %[a], %[spare]\n\t"
-        "xor %[b], %[spare]\n\t"
-        "and %[spare], %[bc]\n\t"
-        "xor %[b], %[bc]\n\t" // Maj(a, b, c)
-        "add %[bc], %[h]"
-        : [h] "+r"(h), [d] "+r"(d), [bc] "+r"(bc), [sigma] "=&r"(sigma), [spare] "=&r"(spare)
-        : [a] "r"(a), [b] "r"(b), [e] "r"(e), [f] "r"(f), [g] "r"(g), [wk] "m"(wk)
-        : "cc");
-    bc = spare;
-}
-
-// Round r of a run of eight from the W + K words at w; each variable is in
-// its own role before the first and back in it after the last.
-template <int R>
-SSSE3_INLINE void RoundOfEight(Variables& v, const std::uint64_t* w)
-{
-    if constexpr (R % 8 == 0)
-        Round(v.a, v.b, v.d, v.e, v.f, v.g, v.h, w[R], v.bc);
-    else if constexpr (R % 8 == 1)
-        Round(v.h, v.a, v.c, v.d, v.e, v.f, v.g, w[R], v.bc);
-    else if constexpr (R % 8 == 2)
-        Round(v.g, v.h, v.b, v.c, v.d, v.e, v.f, w[R], v.bc);
-    else if constexpr (R % 8 == 3)
-        Round(v.f, v.g, v.a, v.b, v.c, v.d, v.e, w[R], v.bc);
-    else if constexpr (R % 8 == 4)
-        Round(v.e, v.f, v.h, v.a, v.b, v.c, v.d, w[R], v.bc);
-    else if constexpr (R % 8 == 5)
-        Round(v.d, v.e, v.g, v.h, v.a, v.b, v.c, w[R], v.bc);
-    else if constexpr (R % 8 == 6)
-        Round(v.c, v.d, v.f, v.g, v.h, v.a, v.b, w[R], v.bc);
-    else
-        Round(v.b, v.c, v.e, v.f, v.g, v.h, v.a, w[R], v.bc);
-}
+// The rounds (sha2ssse3rounds.h) with SHA-512's turns, FIPS 180-4 section
+// 4.1.3: Sigma1 turns by 14, 18 and 41, Sigma0 by 28, 34 and 39.
+using Sigma1Turns = SHA2SigmaTurns<14, 18, 23>;
+using Sigma0Turns = SHA2SigmaTurns<28, 34, 5>;
+using Variables = SHA2Variables<std::uint64_t>;
 
 // Sixteen of a block's 80 rounds from the W + K words at w, with, where
 // `Beside` is true, pairs firstPair to firstPair + 7 of the next block's
@@ -209,7 +145,7 @@ template <int R, bool Beside>
 SSSE3_INLINE void SixteenRounds(Variables& v, const std::uint64_t* w, Schedule& schedule, int firstPair)
 {
     if constexpr (R < 16) {
-        RoundOfEight<R>(v, w);
+        SHA2RoundOfEight<R, Sigma1Turns, Sigma0Turns>(v, w);
         if constexpr (Beside)
             schedule.template PairStep<R % 2>(firstPair + R / 2);
         SixteenRounds<R + 1, Beside>(v, w, schedule, firstPair);
@@ -237,20 +173,12 @@ SSSE3 void SHA512BlocksSsse3(DigestContext& context, const std::uint8_t* blocks,
         // branch around the schedule beside every round.
         const std::uint8_t* next = i + 1 < count ? blocks + 128 : blocks;
         schedule.Start(next, wk[(i + 1) % 2]);
-        Variables v{state[0], state[1], state[2], state[3], state[4],
-                    state[5], state[6], state[7], state[1] ^ state[2]};
+        Variables v = SHA2LoadVariables(state);
         const std::uint64_t* w = wk[i % 2];
         for (int quarter = 0; quarter < 4; ++quarter)
             SixteenRounds<0, true>(v, w + 16 * quarter, schedule, 8 + 8 * quarter);
         SixteenRounds<0, false>(v, w + 64, schedule, 0);
-        state[0] += v.a;
-        state[1] += v.b;
-        state[2] += v.c;
-        state[3] += v.d;
-        state[4] += v.e;
-        state[5] += v.f;
-        state[6] += v.g;
-        state[7] += v.h;
+        SHA2AddVariables(state, v);
     }
 
     std::memcpy(context.State, state, sizeof state);
