@@ -186,6 +186,9 @@ struct Schedule {
 // copies. Written out as instructions in the order of the SHA-512 function's
 // (sha512_avx2.cpp): the temporary sum and the new e first, then the
 // majority added before Sigma0, which is built in the majority's register.
+// The order counts here as there: Sigma1 built first, as the SSSE3 function
+// has it, measured 10 % slower, and the choice added before Sigma1 is built
+// 9 % slower.
 
 // One round on the operands named a to h in their current roles: the new e
 // goes into d, the new a into h. bc holds b ^ c on entry and a ^ b, the next
@@ -250,7 +253,9 @@ AVX2_INLINE void TwoRounds(SHA256Variables& v, const std::uint32_t* w)
 
 // Eight rounds from groups 2P and 2P + 1 at w, with group P of a run of four
 // of the schedule beside them, a step after every second round (With
-// false: none).
+// false: none). Two steps after every fourth round measured 0.6 % slower, a
+// step before every second round 0.7 % and half a step after every round
+// 1.3 %.
 template <int P, bool With>
 AVX2_INLINE void Pass(SHA256Variables& v, const std::uint32_t* w, Schedule& s, std::uint32_t* wk,
                       const std::uint32_t* kk)
@@ -298,6 +303,8 @@ AVX2_INLINE void PairRounds(std::uint32_t* state, const std::uint32_t* wk, Sched
     const std::uint32_t* w = wk;
     std::uint32_t* into = nextWk + 32;
     const std::uint32_t* kk = KK.k + 32;
+    // A block on its own is the last, and no pair follows that would need
+    // the rest of the schedule.
     const int halves = blocks == 2 ? 3 : 2;
 #pragma GCC unroll 1
     for (int half = 0; half < halves; ++half, w += 64, into += 32, kk += 32) {
