@@ -16,8 +16,7 @@
 
 #include <cstring>
 
-#define SHA256_ROUNDS_TARGET "avx2,bmi2"
-#include "sha256rounds.h"
+#include "sha2variables.h"
 
 #define AVX2 __attribute__((target("avx2,bmi2")))
 #define AVX2_INLINE __attribute__((target("avx2,bmi2"), always_inline)) inline
@@ -226,7 +225,7 @@ struct Schedule {
 // the first quarter and back in it after the last; two rounds bring b ^ c
 // back to `bc`.
 template <int Quarter>
-AVX2_INLINE void TwoRounds(SHA256Variables& v, const std::uint32_t* w)
+AVX2_INLINE void TwoRounds(SHA2Variables<std::uint32_t>& v, const std::uint32_t* w)
 {
     std::uint32_t ab, t0, t1;
     constexpr int At = Quarter < 2 ? 2 * Quarter : 8 + 2 * (Quarter - 2);
@@ -257,7 +256,7 @@ AVX2_INLINE void TwoRounds(SHA256Variables& v, const std::uint32_t* w)
 // step before every second round 0.7 % and half a step after every round
 // 1.3 %.
 template <int P, bool With>
-AVX2_INLINE void Pass(SHA256Variables& v, const std::uint32_t* w, Schedule& s, std::uint32_t* wk,
+AVX2_INLINE void Pass(SHA2Variables<std::uint32_t>& v, const std::uint32_t* w, Schedule& s, std::uint32_t* wk,
                       const std::uint32_t* kk)
 {
     const std::uint32_t* at = w + 16 * P;
@@ -278,7 +277,7 @@ AVX2_INLINE void Pass(SHA256Variables& v, const std::uint32_t* w, Schedule& s, s
 // Half a block's rounds, 32 from w, with four groups of the schedule beside
 // them or none.
 template <bool With>
-AVX2_INLINE void HalfBlock(SHA256Variables& v, const std::uint32_t* w, Schedule& s, std::uint32_t* wk,
+AVX2_INLINE void HalfBlock(SHA2Variables<std::uint32_t>& v, const std::uint32_t* w, Schedule& s, std::uint32_t* wk,
                            const std::uint32_t* kk)
 {
     Pass<0, With>(v, w, s, wk, kk);
@@ -299,7 +298,7 @@ AVX2_INLINE void PairRounds(std::uint32_t* state, const std::uint32_t* wk, Sched
 {
     // The ring in a copy of its own, so that it stays in registers.
     Schedule s = ring;
-    SHA256Variables v = SHA256LoadVariables(state);
+    SHA2Variables<std::uint32_t> v = SHA2LoadVariables(state);
     const std::uint32_t* w = wk;
     std::uint32_t* into = nextWk + 32;
     const std::uint32_t* kk = KK.k + 32;
@@ -310,15 +309,15 @@ AVX2_INLINE void PairRounds(std::uint32_t* state, const std::uint32_t* wk, Sched
     for (int half = 0; half < halves; ++half, w += 64, into += 32, kk += 32) {
         HalfBlock<true>(v, w, s, into, kk);
         if (half == 1) {
-            SHA256AddVariables(state, v);
-            v = SHA256LoadVariables(state);
+            SHA2AddVariables(state, v);
+            v = SHA2LoadVariables(state);
             // On to the second block's words, four on from the first's.
             w = wk + 4 - 64;
         }
     }
     if (blocks == 2) {
         HalfBlock<false>(v, w, s, into, kk);
-        SHA256AddVariables(state, v);
+        SHA2AddVariables(state, v);
     }
     ring = s;
 }

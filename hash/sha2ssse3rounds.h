@@ -16,36 +16,13 @@
 // (SHA2_SSSE3_INLINE), in an unnamed namespace: the linker never takes one
 // file's copy for another's.
 
+#include "sha2variables.h"
+
 #include <cstdint>
 
 #define SHA2_SSSE3_INLINE __attribute__((target("ssse3"), always_inline)) inline
 
 namespace {
-
-template <typename Word>
-struct SHA2Variables {
-    Word a, b, c, d, e, f, g, h;
-    Word bc; // b ^ c of the coming round
-};
-
-template <typename Word>
-SHA2_SSSE3_INLINE SHA2Variables<Word> SHA2LoadVariables(const Word* state)
-{
-    return {state[0], state[1], state[2], state[3], state[4], state[5], state[6], state[7], state[1] ^ state[2]};
-}
-
-template <typename Word>
-SHA2_SSSE3_INLINE void SHA2AddVariables(Word* state, const SHA2Variables<Word>& v)
-{
-    state[0] += v.a;
-    state[1] += v.b;
-    state[2] += v.c;
-    state[3] += v.d;
-    state[4] += v.e;
-    state[5] += v.f;
-    state[6] += v.g;
-    state[7] += v.h;
-}
 
 // A capital sigma's rotations as the round runs them: the first copy turned
 // by First, the second by Second and then by Third more (FIPS 180-4 sections

@@ -17,6 +17,8 @@
 
 #include <cstring>
 
+#include "sha2variables.h"
+
 #define AVX2 __attribute__((target("avx2,bmi2")))
 // The helpers are inlined whole into the one function, so that the variables
 // and the schedule stay in registers across every round.
@@ -179,23 +181,7 @@ struct Schedule {
     "xor %[t1], %[" bc "]\n\t"                     \
     "add %[" bc "], %[" h "]\n\t"
 
-struct Variables {
-    std::uint64_t a, b, c, d, e, f, g, h;
-    std::uint64_t bc; // b ^ c of the coming round
-
-    AVX2_INLINE void Load(const std::uint64_t* state)
-    {
-        a = state[0], b = state[1], c = state[2], d = state[3];
-        e = state[4], f = state[5], g = state[6], h = state[7];
-        bc = b ^ c;
-    }
-
-    AVX2_INLINE void AddTo(std::uint64_t* state) const
-    {
-        state[0] += a, state[1] += b, state[2] += c, state[3] += d;
-        state[4] += e, state[5] += f, state[6] += g, state[7] += h;
-    }
-};
+using Variables = SHA2Variables<std::uint64_t>;
 
 // Rounds t to t + 3 of one block, their words w[0], w[1], w[4] and w[5]
 // (PairWk): the first four of a pass (Half 0), with each variable in its
@@ -243,8 +229,7 @@ AVX2_INLINE void PairRounds(std::uint64_t* state, const std::uint64_t* wk, Sched
     // register's words in memory as well and stored each step's twice
     // (measured 8 % slower).
     Schedule schedule = ring;
-    Variables v;
-    v.Load(state);
+    Variables v = SHA2LoadVariables(state);
     const std::uint64_t* w = wk;
     // The steps' words from pair 8 on, and their constants.
     std::uint64_t* into = nextWk + 32;
@@ -271,8 +256,8 @@ AVX2_INLINE void PairRounds(std::uint64_t* state, const std::uint64_t* wk, Sched
         schedule.Step<7>(into, k);
         FourRounds<1>(v, w + 72);
         if (half % 2 == 1) {
-            v.AddTo(state);
-            v.Load(state);
+            SHA2AddVariables(state, v);
+            v = SHA2LoadVariables(state);
             // On to the second block's words, two on from the first's.
             w = wk + 2 - 80;
         }
