@@ -85,10 +85,10 @@ void ProcessBlocksOneByOne(DigestContext& context, const std::uint8_t* blocks, s
     }
 }
 
-// Takes `length` bytes (more than 0) at `data`: tops up the pending block
-// first; once it is full, compresses it, then passes every further whole block
-// of the input to `processBlocks` in one run; the tail of fewer than
-// BlockLength bytes stays pending. The caller counts the bits.
+// Takes `length` bytes (more than 0) at `data`: tops up a partly filled
+// pending block first; once it is full, compresses it. Every further whole
+// block of the input goes to `processBlocks` in one run; the tail of fewer
+// than BlockLength bytes stays pending. The caller counts the bits.
 template <std::size_t BlockLength>
 void AddThroughPendingBlock(DigestContext& context, const void* data, std::int32_t length, BlockRun processBlocks)
 {
@@ -96,17 +96,22 @@ void AddThroughPendingBlock(DigestContext& context, const void* data, std::int32
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     auto remaining = static_cast<std::size_t>(length);
 
-    const std::size_t room = BlockLength - static_cast<std::size_t>(context.PendingCount);
-    const std::size_t take = remaining < room ? remaining : room;
-    std::memcpy(context.PendingBlock + context.PendingCount, bytes, take);
-    context.PendingCount += static_cast<std::int32_t>(take);
-    bytes += take;
-    remaining -= take;
-    if (context.PendingCount < static_cast<std::int32_t>(BlockLength))
-        return;
-
-    context.PendingCount = 0;
-    processBlocks(context, context.PendingBlock, 1);
+    // With nothing pending, the input's first block runs with the others
+    // where it lies: the record is the same, and a run of its own would cost
+    // a call boundary for every piece added (on the SHA instructions, where a
+    // block takes about 90 cycles, a tenth of a per cent of 16 KiB pieces).
+    if (context.PendingCount > 0) {
+        const std::size_t room = BlockLength - static_cast<std::size_t>(context.PendingCount);
+        const std::size_t take = remaining < room ? remaining : room;
+        std::memcpy(context.PendingBlock + context.PendingCount, bytes, take);
+        context.PendingCount += static_cast<std::int32_t>(take);
+        bytes += take;
+        remaining -= take;
+        if (context.PendingCount < static_cast<std::int32_t>(BlockLength))
+            return;
+        context.PendingCount = 0;
+        processBlocks(context, context.PendingBlock, 1);
+    }
     const std::size_t wholeBlocks = remaining / BlockLength;
     if (wholeBlocks > 0) {
         processBlocks(context, bytes, wholeBlocks);
