@@ -104,7 +104,11 @@ struct Schedule {
 
 } // namespace
 
-SSSE3 void SHA1BlocksSsse3(DigestContext& context, const std::uint8_t* blocks, std::size_t count)
+// Aligned to 64 bytes, so that its instructions fall into the same 64-byte
+// windows of the decoder and its cache wherever the linker puts it: on Zen 3
+// the function's speed moves by some 3 % with the placement of its loop.
+__attribute__((aligned(64))) SSSE3 void SHA1BlocksSsse3(DigestContext& context, const std::uint8_t* blocks,
+                                                       std::size_t count)
 {
     LeaveLastBlockPending<64>(context, blocks, count);
     std::uint32_t state[5];
