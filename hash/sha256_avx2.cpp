@@ -16,6 +16,7 @@
 
 #include <cstring>
 
+#include "sha2rorxround.h"
 #include "sha2variables.h"
 
 #define AVX2 __attribute__((target("avx2,bmi2")))
@@ -181,43 +182,14 @@ struct Schedule {
 // instructions they issue rather than by their chains, so this form takes the
 // fewest: W + K is read as one word, the new e is d plus the first temporary
 // sum, and the majority is ((a ^ b) & (b ^ c)) ^ b, where b ^ c is the
-// a ^ b of the round before. BMI2's rorx gives the Sigma rotations without
-// copies. Written out as instructions in the order of the SHA-512 function's
-// (sha512_avx2.cpp): the temporary sum and the new e first, then the
-// majority added before Sigma0, which is built in the majority's register.
-// The order counts here as there: Sigma1 built first, as the SSSE3 function
-// has it, measured 10 % slower, and the choice added before Sigma1 is built
-// 9 % slower.
-
-// One round on the operands named a to h in their current roles: the new e
-// goes into d, the new a into h. bc holds b ^ c on entry and a ^ b, the next
-// round's, in ab on return; until then ab is scratch, as are t0 and t1 (the
-// fewest registers, so that the rounds build with the frame pointer kept).
+// a ^ b of the round before. The order of the round's instructions
+// (sha2rorxround.h) counts here as in SHA-512's: Sigma1 built first, as the
+// SSSE3 function has it, measured 10 % slower, and the choice added before
+// Sigma1 is built 9 % slower.
+// One round (sha2rorxround.h) with SHA-256's turns, FIPS 180-4 section
+// 4.1.2, and its W + K word in the operand named w.
 #define SHA256_ROUND(a, b, d, e, f, g, h, bc, ab, w) \
-    "add %[" w "], %[" h "]\n\t"                   \
-    "mov %[" f "], %[t0]\n\t"                      \
-    "xor %[" g "], %[t0]\n\t"                      \
-    "and %[" e "], %[t0]\n\t"                      \
-    "xor %[" g "], %[t0]\n\t"                      \
-    "rorx $6, %[" e "], %[t1]\n\t"                 \
-    "rorx $11, %[" e "], %[" ab "]\n\t"            \
-    "xor %[" ab "], %[t1]\n\t"                     \
-    "rorx $25, %[" e "], %[" ab "]\n\t"            \
-    "xor %[" ab "], %[t1]\n\t"                     \
-    "add %[t0], %[" h "]\n\t"                      \
-    "add %[t1], %[" h "]\n\t"                      \
-    "add %[" h "], %[" d "]\n\t"                   \
-    "mov %[" a "], %[" ab "]\n\t"                  \
-    "xor %[" b "], %[" ab "]\n\t"                  \
-    "and %[" ab "], %[" bc "]\n\t"                 \
-    "xor %[" b "], %[" bc "]\n\t"                  \
-    "add %[" bc "], %[" h "]\n\t"                  \
-    "rorx $2, %[" a "], %[" bc "]\n\t"             \
-    "rorx $13, %[" a "], %[t1]\n\t"                \
-    "xor %[t1], %[" bc "]\n\t"                     \
-    "rorx $22, %[" a "], %[t1]\n\t"                \
-    "xor %[t1], %[" bc "]\n\t"                     \
-    "add %[" bc "], %[" h "]\n\t"
+    SHA2_RORX_ROUND(a, b, d, e, f, g, h, bc, ab, "%[" w "]", "$6", "$11", "$25", "$2", "$13", "$22")
 
 // Rounds 2q and 2q + 1 of a pass of eight for Quarter q, from the W + K
 // words at w: the first four rounds read w[0] to w[3], the last four the next

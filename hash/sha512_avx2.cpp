@@ -17,6 +17,7 @@
 
 #include <cstring>
 
+#include "sha2rorxround.h"
 #include "sha2variables.h"
 
 #define AVX2 __attribute__((target("avx2,bmi2")))
@@ -141,45 +142,12 @@ struct Schedule {
 // fewest: W + K is read as one word, the new e is d plus the first temporary
 // sum, and the majority is ((a ^ b) & (b ^ c)) ^ b, where b ^ c is the
 // a ^ b of the round before (the portable function's form instead keeps its
-// chains short). BMI2's rorx gives the Sigma rotations without copies.
-//
-// The rounds are written out as instructions too: the processor issues them
-// oldest first, so their order counts, and this one (the temporary sum and
-// the new e first, then the majority added before Sigma0, which is built in
-// the majority's register) measured some 6 % faster in the rounds alone than
-// the order GCC gives the same terms; of some 250 other orders of the same
-// instructions none measured more than 2 % faster and most were slower.
-
-// One round on the operands named a to h in their current roles: the new e
-// goes into d, the new a into h. bc holds b ^ c on entry and a ^ b, the next
-// round's, in ab on return; until then ab is scratch, as are t0 and t1 (the
-// fewest registers: with the frame pointer kept, as the sanitizer builds keep
-// it, the rounds take all but one of the rest).
+// chains short). The round's instructions are written out in an order of
+// their own (sha2rorxround.h).
+// One round (sha2rorxround.h) with SHA-512's turns, FIPS 180-4 section
+// 4.1.3; w is the W + K word's operand text.
 #define SHA512_ROUND(a, b, d, e, f, g, h, bc, ab, w) \
-    "add " w ", %[" h "]\n\t"                      \
-    "mov %[" f "], %[t0]\n\t"                      \
-    "xor %[" g "], %[t0]\n\t"                      \
-    "and %[" e "], %[t0]\n\t"                      \
-    "xor %[" g "], %[t0]\n\t"                      \
-    "rorx $14, %[" e "], %[t1]\n\t"                \
-    "rorx $18, %[" e "], %[" ab "]\n\t"            \
-    "xor %[" ab "], %[t1]\n\t"                     \
-    "rorx $41, %[" e "], %[" ab "]\n\t"            \
-    "xor %[" ab "], %[t1]\n\t"                     \
-    "add %[t0], %[" h "]\n\t"                      \
-    "add %[t1], %[" h "]\n\t"                      \
-    "add %[" h "], %[" d "]\n\t"                   \
-    "mov %[" a "], %[" ab "]\n\t"                  \
-    "xor %[" b "], %[" ab "]\n\t"                  \
-    "and %[" ab "], %[" bc "]\n\t"                 \
-    "xor %[" b "], %[" bc "]\n\t"                  \
-    "add %[" bc "], %[" h "]\n\t"                  \
-    "rorx $28, %[" a "], %[" bc "]\n\t"            \
-    "rorx $34, %[" a "], %[t1]\n\t"                \
-    "xor %[t1], %[" bc "]\n\t"                     \
-    "rorx $39, %[" a "], %[t1]\n\t"                \
-    "xor %[t1], %[" bc "]\n\t"                     \
-    "add %[" bc "], %[" h "]\n\t"
+    SHA2_RORX_ROUND(a, b, d, e, f, g, h, bc, ab, w, "$14", "$18", "$41", "$28", "$34", "$39")
 
 using Variables = SHA2Variables<std::uint64_t>;
 
