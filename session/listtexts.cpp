@@ -212,20 +212,24 @@ std::vector<ChecksumEntry> ChecksumFileEntries(const ListSession& session, std::
     return entries;
 }
 
+// A line as md5sum writes it. A backslash in a Windows path separates
+// folders and is never part of a name: the lines separate them with "/",
+// which md5sum reads on every system and Windows opens, where a backslash
+// would be taken for a character of the name and escaped.
+std::string GnuLine(ChecksumEntry entry)
+{
+    if (NativePathRules == PathRules::Windows)
+        std::replace(entry.name.begin(), entry.name.end(), '\\', '/');
+    return WriteChecksumLine(entry);
+}
+
 } // namespace
 
 std::string ChecksumFileText(const ListSession& session, std::string_view checksumFileName)
 {
     std::string text;
-    for (ChecksumEntry& entry : ChecksumFileEntries(session, checksumFileName)) {
-        // A backslash in a Windows path separates folders and is never part
-        // of a name: the lines separate them with "/", which md5sum reads on
-        // every system and Windows opens, where a backslash would be taken
-        // for a character of the name and escaped.
-        if (NativePathRules == PathRules::Windows)
-            std::replace(entry.name.begin(), entry.name.end(), '\\', '/');
-        text += WriteChecksumLine(entry);
-    }
+    for (const ChecksumEntry& entry : ChecksumFileEntries(session, checksumFileName))
+        text += GnuLine(entry);
     return text;
 }
 
@@ -244,7 +248,7 @@ std::string ClipboardLines(const ListSession& session, std::span<const std::size
     std::string text;
     for (const std::size_t row : rows)
         if (session.HasDigest(row))
-            text += WriteChecksumLine(LineOf(session, row, session.Name(row)));
+            text += GnuLine(LineOf(session, row, session.Name(row)));
     return text;
 }
 

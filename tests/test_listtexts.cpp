@@ -205,12 +205,19 @@ TEST(ClipboardLines, TheChosenRowsWithADigestUnderTheirOwnBytes)
 {
     ListSession session;
     session.AddFiles({{"/p/2023/bild.jpg", "bild.jpg"}, {"/p/2024/bild.jpg", "bild.jpg"}, {"/p/\xE4pfel", "\xE4pfel"},
-                      {"/p/fehlt", "fehlt"}});
+                      {"/p/fehlt", "fehlt"}, {"/p/b\\s", "b\\s"}});
     session.ListingDone();
     Digest(session, {Result(0, FileOutcome::Digested, 16, 0x01), Result(1, FileOutcome::Digested, 16, 0x02),
-                     Result(2, FileOutcome::Digested, 16, 0x03), Result(3, FileOutcome::Missing, 0, 0)});
+                     Result(2, FileOutcome::Digested, 16, 0x03), Result(3, FileOutcome::Missing, 0, 0),
+                     Result(4, FileOutcome::Digested, 16, 0x04)});
     const std::vector<std::size_t> rows = {3, 2, 0};
     EXPECT_EQ(ClipboardLines(session, rows), Repeat("03", 16) + "  \xE4pfel\n" + Repeat("01", 16) + "  2023/bild.jpg\n");
+    // A backslash as in a saved checksum file: a character of the name on
+    // POSIX systems, escaped; a folder's separator on Windows, written "/".
+    const std::vector<std::size_t> backslash = {4};
+    EXPECT_EQ(ClipboardLines(session, backslash), NativePathRules == PathRules::Windows
+                                                      ? Repeat("04", 16) + "  b/s\n"
+                                                      : std::string("\\").append(Repeat("04", 16)).append("  b\\\\s\n"));
     const std::vector<std::size_t> none = {3};
     EXPECT_EQ(ClipboardLines(session, none), "");
     EXPECT_EQ(CopiedDigests(session, rows, {false, true}),
